@@ -1,0 +1,177 @@
+// The console rules, written once above the platform layer: output buffering, the ask buffer and its
+// number parsing, pause keys, and the generator.
+#include "console.hpp"
+
+#include "platform.hpp"
+#include "utf8.hpp"
+
+#include <charconv>
+#include <cstring>
+
+namespace numeriad {
+namespace {
+
+// Everything shown between two waits is one write; the largest screen of the game (the fade-out's
+// thousand lines) fits many times over.
+char out_buf[1 << 16];
+std::size_t out_len = 0;
+
+// The ask buffer: one chunk of line input at a time, so a line of any length is never held whole.
+char ask_buf[4096];
+std::size_t ask_pos = 0;
+std::size_t ask_len = 0;
+
+std::uint32_t generator = 1;
+
+void emit(const char* bytes, std::size_t n)
+{
+    while (n > sizeof out_buf - out_len) {
+        const std::size_t part = sizeof out_buf - out_len;
+        std::memcpy(out_buf + out_len, bytes, part);
+        out_len += part;
+        bytes += part;
+        n -= part;
+        flush();
+    }
+    std::memcpy(out_buf + out_len, bytes, n);
+    out_len += n;
+}
+
+void emit(std::string_view text) { emit(text.data(), text.size()); }
+
+[[noreturn]] void input_ended()
+{
+    emit("\n");
+    flush();
+    throw console_closed{};
+}
+
+// Refills the ask buffer from the line input when it is empty. False when the input has ended.
+bool fill()
+{
+    if (ask_pos < ask_len) return true;
+    flush();
+    ask_pos = 0;
+    ask_len = platform::read_line(ask_buf, sizeof ask_buf);
+    return ask_len > 0;
+}
+
+// The next byte of the ask buffer, or -1 at the end of the input.
+int peek() { return fill() ? static_cast<unsigned char>(ask_buf[ask_pos]) : -1; }
+
+bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// Drops the rest of the buffered line, through its line break.
+void discard_line()
+{
+    for (int c = peek(); c != -1; c = peek()) {
+        ++ask_pos;
+        if (c == '\n') return;
+    }
+}
+
+// Reads one number; empty when the entry is not a number (the entry is then dropped).
+answer read_number()
+{
+    int c = peek();
+    while (is_space(c)) {
+        ++ask_pos;
+        c = peek();
+    }
+    if (c == -1) input_ended();
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        ++ask_pos;
+        c = peek();
+    }
+    if (c == -1) input_ended();
+    if (!is_digit(c)) {
+        discard_line();
+        return std::nullopt;
+    }
+    // Digits beyond the signed 32-bit range are still consumed, so the whole number is rejected at once.
+    constexpr std::int64_t limit = std::int64_t{1} << 31;
+    std::int64_t value = 0;
+    while (is_digit(c)) {
+        if (value <= limit) value = value * 10 + (c - '0');
+        ++ask_pos;
+        c = peek();
+    }
+    if (negative) value = -value;
+    if (value < -limit || value >= limit) {
+        discard_line();
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+void flush()
+{
+    if (out_len == 0) return;
+    const std::size_t n = out_len;
+    out_len = 0;
+    if (!platform::write_out(out_buf, n)) throw console_closed{};
+}
+
+void show(std::string_view text)
+{
+    emit(text);
+    emit("\n");
+}
+
+void print_values(std::string_view format, const std::int32_t* values, std::size_t count)
+{
+    std::size_t used = 0;
+    while (!format.empty()) {
+        const std::size_t at = format.find("%d");
+        if (at == std::string_view::npos || used == count) break;
+        emit(format.substr(0, at));
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, values[used++]);
+        emit(digits, static_cast<std::size_t>(written.ptr - digits));
+        format.remove_prefix(at + 2);
+    }
+    emit(format);
+}
+
+void pause()
+{
+    flush();
+    char key[16];
+    const std::size_t n = platform::read_key(key, sizeof key);
+    if (n == 0) input_ended();
+    if (utf8::printable(key, n)) emit(key, n);
+}
+
+void ask(std::int32_t& x)
+{
+    if (const answer number = read_number()) x = *number;
+}
+
+void ask(answer& x)
+{
+    if (const answer number = read_number()) x = number;
+}
+
+std::int32_t roll(std::int32_t n)
+{
+    generator = generator * 214013u + 2531011u;
+    const auto output = static_cast<std::int32_t>((generator >> 16) & 0x7FFFu);
+    return output % n;
+}
+
+void reseed() { generator = static_cast<std::uint32_t>(platform::now_seconds()); }
+
+void reset_console()
+{
+    out_len = 0;
+    ask_pos = 0;
+    ask_len = 0;
+    generator = 1;
+}
+
+} // namespace numeriad

@@ -1,0 +1,119 @@
+// The scripted platform layer and the helpers of the scene tests.
+#include "tests/scripted.hpp"
+
+#include "console/platform.hpp"
+#include "console/utf8.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace numeriad {
+namespace {
+
+std::string keys;
+std::size_t key_pos = 0;
+std::string lines;
+std::size_t line_pos = 0;
+std::int64_t clock_now = scripted::default_clock;
+std::string marked;
+std::string bare;
+std::size_t write_count = 0;
+
+} // namespace
+
+namespace platform {
+
+void start() {}
+
+bool write_out(const char* bytes, std::size_t n)
+{
+    marked.append(bytes, n);
+    bare.append(bytes, n);
+    ++write_count;
+    return true;
+}
+
+std::size_t read_key(char* buf, std::size_t capacity)
+{
+    if (key_pos == keys.size()) {
+        marked += "[pause end]";
+        return 0;
+    }
+    marked += "[pause]";
+    std::size_t n = std::min({utf8::length(static_cast<unsigned char>(keys[key_pos])), capacity,
+                              keys.size() - key_pos});
+    std::memcpy(buf, keys.data() + key_pos, n);
+    key_pos += n;
+    return n;
+}
+
+std::size_t read_line(char* buf, std::size_t capacity)
+{
+    if (line_pos == lines.size()) {
+        marked += "[ask end]";
+        return 0;
+    }
+    std::size_t end = lines.find('\n', line_pos);
+    end = end == std::string::npos ? lines.size() : end + 1;
+    const std::size_t n = std::min(end - line_pos, capacity);
+    const std::string_view line(lines.data() + line_pos, n);
+    marked += "[ask ";
+    marked += line.substr(0, line.find('\n'));
+    marked += "]";
+    std::memcpy(buf, line.data(), n);
+    line_pos += n;
+    return n;
+}
+
+std::int64_t now_seconds() { return clock_now; }
+
+} // namespace platform
+
+namespace scripted {
+
+void begin(std::string_view k, std::string_view l, std::int64_t clock)
+{
+    reset_console();
+    keys = k;
+    key_pos = 0;
+    lines = l;
+    line_pos = 0;
+    clock_now = clock;
+    marked.clear();
+    bare.clear();
+    write_count = 0;
+}
+
+void set_clock(std::int64_t seconds) { clock_now = seconds; }
+const std::string& transcript() { return marked; }
+const std::string& output() { return bare; }
+std::size_t writes() { return write_count; }
+std::size_t keys_left() { return keys.size() - key_pos; }
+std::size_t lines_left() { return lines.size() - line_pos; }
+std::string enters(int n) { return std::string(static_cast<std::size_t>(n), '\n'); }
+
+::testing::AssertionResult same_text(std::string_view expected, std::string_view actual)
+{
+    if (expected == actual) return ::testing::AssertionSuccess();
+    std::size_t line = 1;
+    std::size_t start = 0;
+    const std::size_t limit = std::min(expected.size(), actual.size());
+    std::size_t i = 0;
+    for (; i < limit && expected[i] == actual[i]; ++i) {
+        if (expected[i] == '\n') {
+            ++line;
+            start = i + 1;
+        }
+    }
+    auto line_at = [start](std::string_view text) {
+        const std::size_t end = text.find('\n', start);
+        return std::string(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+    };
+    return ::testing::AssertionFailure()
+           << "texts differ at line " << line << " (byte " << i << ")\n  expected: \"" << line_at(expected)
+           << "\"\n  actual:   \"" << line_at(actual) << "\"\n  expected size " << expected.size()
+           << ", actual size " << actual.size();
+}
+
+} // namespace scripted
+} // namespace numeriad

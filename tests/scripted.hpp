@@ -1,0 +1,64 @@
+// The scripted console: the platform layer the scene tests link in place of a real one. It plays
+// scripted keys and lines, keeps a settable clock, and records a transcript of the output in which
+// every wait is marked where it happens: "[pause]" for a key, "[ask LINE]" for a line read, and
+// "[pause end]" or "[ask end]" where the script has run out.
+#pragma once
+
+#include "console/console.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace numeriad::scripted {
+
+constexpr std::int64_t default_clock = 1'700'000'000;
+
+// Resets the console kit and loads a new script. keys: one key per UTF-8 character; lines: the line input,
+// handed out one line per read. When either runs out, the next read of it is the end of input.
+void begin(std::string_view keys, std::string_view lines, std::int64_t clock = default_clock);
+
+void set_clock(std::int64_t seconds);
+
+// The output with the waits marked, and the bare output bytes.
+const std::string& transcript();
+const std::string& output();
+
+// How many writes reached the platform, and how many keys and line bytes are still unread.
+std::size_t writes();
+std::size_t keys_left();
+std::size_t lines_left();
+
+// n presses of Enter.
+std::string enters(int n);
+
+// Runs a scene (or anything that plays); true when it came back, false when the input ran out.
+template <class Fn>
+bool finishes(Fn&& fn)
+{
+    try {
+        fn();
+        flush();
+        return true;
+    } catch (const console_closed&) {
+        return false;
+    }
+}
+
+// Compares two texts and, when they differ, names the first differing line of each.
+::testing::AssertionResult same_text(std::string_view expected, std::string_view actual);
+
+// The generator the game is known to use, for working out the operands a scene will draw.
+struct known_rand {
+    std::uint32_t state;
+    explicit known_rand(std::int64_t seed) : state(static_cast<std::uint32_t>(seed)) {}
+    std::int32_t roll(std::int32_t n)
+    {
+        state = state * 214013u + 2531011u;
+        return static_cast<std::int32_t>((state >> 16) & 0x7FFF) % n;
+    }
+};
+
+} // namespace numeriad::scripted
