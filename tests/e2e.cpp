@@ -1,0 +1,274 @@
+// The end-to-end harness: the real binary over pipes and pseudo-terminals.
+#include "tests/e2e.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#ifndef NUMERIAD_BINARY
+#error "NUMERIAD_BINARY must name the built game"
+#endif
+
+namespace numeriad::e2e {
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+[[noreturn]] void exec_game()
+{
+    ::execl(NUMERIAD_BINARY, "numeriad", static_cast<char*>(nullptr));
+    std::perror("exec numeriad");
+    ::_exit(127);
+}
+
+// Appends what is readable now; false at the end of the output.
+bool drain(game& g, int wait_ms)
+{
+    if (g.from_game < 0) {
+        ::usleep(static_cast<useconds_t>(wait_ms) * 1000);
+        return true;
+    }
+    pollfd p{g.from_game, POLLIN, 0};
+    if (::poll(&p, 1, wait_ms) <= 0) return true;
+    char buf[65536];
+    const ssize_t got = ::read(g.from_game, buf, sizeof buf);
+    if (got <= 0) return false;
+    for (ssize_t i = 0; i < got; ++i) {
+        if (g.terminal >= 0 && buf[i] == '\r') continue;
+        g.out += buf[i];
+    }
+    return true;
+}
+
+bool readable(const game& g)
+{
+    if (g.from_game < 0) return false;
+    pollfd p{g.from_game, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+// True when the game sits in a read of its standard input.
+bool blocked_reading(const game& g)
+{
+    std::ifstream f("/proc/" + std::to_string(g.pid) + "/syscall");
+    long number = -1;
+    std::string fd;
+    if (!(f >> number >> fd)) return false;
+    return number == SYS_read && fd == "0x0";
+}
+
+void reap(game& g, int flags)
+{
+    if (g.exited) return;
+    int status = 0;
+    if (::waitpid(g.pid, &status, flags) == g.pid) {
+        g.exited = true;
+        g.status = status;
+    }
+}
+
+} // namespace
+
+game launch_pipe()
+{
+    int in[2];
+    int out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) std::abort();
+    game g;
+    g.pid = ::fork();
+    if (g.pid == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::close(in[0]);
+        ::close(in[1]);
+        ::close(out[0]);
+        ::close(out[1]);
+        exec_game();
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    g.to_game = in[1];
+    g.from_game = out[0];
+    return g;
+}
+
+game launch_terminal()
+{
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_row = 40;
+    size.ws_col = 120;
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) std::abort();
+    game g;
+    g.pid = ::fork();
+    if (g.pid == 0) {
+        ::close(master);
+        if (::login_tty(slave) != 0) ::_exit(126);
+        exec_game();
+    }
+    g.to_game = master;
+    g.from_game = master;
+    g.terminal = slave;
+    return g;
+}
+
+bool settle(game& g, int timeout_ms)
+{
+    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    while (clock_type::now() < deadline) {
+        if (!drain(g, 2)) {
+            reap(g, 0);
+            return true;
+        }
+        reap(g, WNOHANG);
+        if (g.exited) {
+            while (drain(g, 20) && readable(g)) {
+            }
+            return true;
+        }
+        if (blocked_reading(g) && !readable(g)) {
+            // A terminal hands written bytes on with a short delay: wait for it to go quiet.
+            if (g.terminal >= 0 && (drain(g, 30), readable(g))) continue;
+            if (blocked_reading(g) && !readable(g)) return true;
+        }
+    }
+    return false;
+}
+
+bool waits_for_key(const game& g) { return (terminal_mode(g).c_lflag & ICANON) == 0; }
+
+termios terminal_mode(const game& g)
+{
+    termios mode{};
+    ::tcgetattr(g.terminal, &mode);
+    return mode;
+}
+
+void send(game& g, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(g.to_game, bytes.data(), bytes.size());
+        if (put <= 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+int wait_end(game& g, int timeout_ms)
+{
+    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    while (!g.exited && clock_type::now() < deadline) {
+        if (!drain(g, 5)) reap(g, 0);
+        reap(g, WNOHANG);
+    }
+    if (!g.exited) {
+        ::kill(g.pid, SIGKILL);
+        reap(g, 0);
+    }
+    while (drain(g, 0) && readable(g)) {
+    }
+    return g.status;
+}
+
+int finish(game& g, int timeout_ms)
+{
+    // Over a pipe the game sees the end of its input; a terminal that closes hangs up on it.
+    if (g.terminal < 0 && g.to_game >= 0) {
+        ::close(g.to_game);
+        g.to_game = -1;
+    }
+    if (g.terminal >= 0 && !g.exited) {
+        ::close(g.to_game);
+        g.to_game = -1;
+        g.from_game = -1;
+    }
+    wait_end(g, timeout_ms);
+    if (g.to_game >= 0 && g.to_game != g.from_game) ::close(g.to_game);
+    if (g.from_game >= 0) ::close(g.from_game);
+    if (g.terminal >= 0) ::close(g.terminal);
+    return g.status;
+}
+
+run run_pipe(std::string_view input, int timeout_ms)
+{
+    game g = launch_pipe();
+    ::fcntl(g.to_game, F_SETFL, O_NONBLOCK);
+    ::signal(SIGPIPE, SIG_IGN);
+    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    std::size_t sent = 0;
+    bool open = true;
+    while (open && clock_type::now() < deadline) {
+        pollfd p[2] = {{g.from_game, POLLIN, 0}, {g.to_game, POLLOUT, 0}};
+        const nfds_t count = g.to_game >= 0 ? 2 : 1;
+        if (::poll(p, count, 100) < 0) continue;
+        if (p[0].revents) open = drain(g, 0);
+        if (count == 2 && (p[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t put = ::write(g.to_game, input.data() + sent, input.size() - sent);
+            if (put > 0) sent += static_cast<std::size_t>(put);
+            if (put < 0 && errno != EAGAIN) sent = input.size();
+            if (sent == input.size()) {
+                ::close(g.to_game);
+                g.to_game = -1;
+            }
+        }
+    }
+    if (g.to_game >= 0) {
+        ::close(g.to_game);
+        g.to_game = -1;
+    }
+    run result;
+    rusage usage{};
+    int status = 0;
+    if (open) ::kill(g.pid, SIGKILL);
+    ::wait4(g.pid, &status, 0, &usage);
+    ::close(g.from_game);
+    result.out = std::move(g.out);
+    result.status = status;
+    result.max_rss_kib = usage.ru_maxrss;
+    return result;
+}
+
+const std::string_view opening[15] = {
+    "PLEASE PRESS ENTER KEY....\n\n",
+    "에필로그\n\n",
+    "아주 오래된 고대 도시, 미스매스...\n\n",
+    "그 도시는 유클리타고라스가 창조 한 후 수학에 능통한 사람들이 살고 있었는데...\n\n",
+    "어느 날 지하세계(netherdeep)의 괴물들이 찾아와 마을을 파괴하고\n\n",
+    "자신들의 도시로 만들었지만\n\n",
+    "유클리타고라스가 쳐 놓은 방어저주에 걸려...\n\n",
+    "그들은 원래 형체를 잃어버린 결과\n\n",
+    "미스매스의 신전에 있던 갖가지 도형에 깃들어\n\n",
+    "지금까지 복수심을 키우며 살아왔다.\n\n",
+    "...\n\n...\n...\n\n..\n\n......\n\n\n..\n\n",
+    "나: 여긴 어디지...\n\n",
+    "나:뭐야..\n\n",
+    "미스매스...?\n\n",
+    "어디서 많이 들어본 이름인데...\n\n",
+};
+
+const std::string_view start_prompt = "계속하시겠습니까..?!\n예...1 아니요...0\n";
+
+std::string prologue_and_prompt()
+{
+    std::string all;
+    for (const std::string_view screen : opening) all += screen;
+    all += start_prompt;
+    return all;
+}
+
+} // namespace numeriad::e2e

@@ -1,0 +1,61 @@
+// Runs the built numeriad binary over a pipe or a pseudo-terminal and talks to it as a player would.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <termios.h>
+
+namespace numeriad::e2e {
+
+struct game {
+    pid_t pid = -1;
+    int to_game = -1;   // the game's standard input (the pipe, or the terminal's master side)
+    int from_game = -1; // the game's standard output
+    int terminal = -1;  // the terminal's own side, kept open to read its mode (-1 over a pipe)
+    std::string out;    // everything the game has written so far (over a terminal, "\r\n" read as "\n")
+    bool exited = false;
+    int status = 0;     // the wait status once exited
+};
+
+// Starts the game with its standard input and output on pipes, or on a new pseudo-terminal.
+game launch_pipe();
+game launch_terminal();
+
+// Reads the game's output until it waits for input (blocked reading its standard input, with everything
+// it wrote read) or has exited. False when neither happens within the time limit.
+bool settle(game& g, int timeout_ms = 10000);
+
+// True while the game waits for one key (the terminal out of canonical mode).
+bool waits_for_key(const game& g);
+
+// The terminal's mode as the game left it.
+termios terminal_mode(const game& g);
+
+void send(game& g, std::string_view bytes);
+
+// Waits for the game to end (closing its input first over a pipe, Ctrl-D over a terminal), reading
+// its output; the wait status. The terminal stays open to be looked at.
+int wait_end(game& g, int timeout_ms = 10000);
+
+// Closes the game's input, reads the rest of its output and waits for it to end; the wait status.
+int finish(game& g, int timeout_ms = 10000);
+
+// Runs the game over pipes with the whole input given at once; its output and wait status.
+struct run {
+    std::string out;
+    int status = 0;
+    long max_rss_kib = 0;
+};
+run run_pipe(std::string_view input, int timeout_ms = 60000);
+
+// What the game shows before each of its first fifteen pauses, and the start prompt.
+extern const std::string_view opening[15];
+extern const std::string_view start_prompt;
+
+// The expected screen of the prologue and the start prompt, as the game writes it over a pipe
+// (each pause answered with Enter, which is not echoed).
+std::string prologue_and_prompt();
+
+} // namespace numeriad::e2e
