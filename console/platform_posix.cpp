@@ -1,6 +1,7 @@
 // The platform layer for Linux and other POSIX systems: a terminal through termios, or a pipe or file.
 #include "platform.hpp"
 
+#include "stream.hpp"
 #include "utf8.hpp"
 
 #include <cerrno>
@@ -18,34 +19,12 @@ termios found_mode{};                    // the terminal's mode when the game st
 volatile std::sig_atomic_t raw_mode = 0; // 1 while a pause has the terminal in key mode
 termios key_mode{};
 
-// Input from a pipe or a file, shared by keys and lines so neither takes bytes meant for the other.
-unsigned char stream[4096];
-std::size_t stream_pos = 0;
-std::size_t stream_len = 0;
-bool stream_ended = false;
-
 ssize_t read_some(void* buf, std::size_t n)
 {
     for (;;) {
         const ssize_t got = ::read(STDIN_FILENO, buf, n);
         if (got >= 0 || errno != EINTR) return got;
     }
-}
-
-// The next byte of the stream without taking it; -1 at its end.
-int stream_peek()
-{
-    if (stream_pos == stream_len) {
-        if (stream_ended) return -1;
-        const ssize_t got = read_some(stream, sizeof stream);
-        if (got <= 0) {
-            stream_ended = true;
-            return -1;
-        }
-        stream_pos = 0;
-        stream_len = static_cast<std::size_t>(got);
-    }
-    return stream[stream_pos];
 }
 
 void set_mode(const termios& mode)
@@ -149,22 +128,7 @@ std::size_t terminal_key(char* buf, std::size_t capacity)
     return n;
 }
 
-std::size_t stream_key(char* buf, std::size_t)
-{
-    int c = stream_peek();
-    if (c == -1) return 0;
-    ++stream_pos;
-    std::size_t n = 0;
-    buf[n++] = static_cast<char>(c);
-    const std::size_t want = utf8::length(static_cast<unsigned char>(c));
-    while (n < want) {
-        c = stream_peek();
-        if (c == -1 || !utf8::continuation(static_cast<unsigned char>(c))) break;
-        ++stream_pos;
-        buf[n++] = static_cast<char>(c);
-    }
-    return n;
-}
+long read_stdin(unsigned char* buf, std::size_t n) { return static_cast<long>(read_some(buf, n)); }
 
 } // namespace
 
@@ -195,7 +159,7 @@ bool write_out(const char* bytes, std::size_t n)
 
 std::size_t read_key(char* buf, std::size_t capacity)
 {
-    return terminal ? terminal_key(buf, capacity) : stream_key(buf, capacity);
+    return terminal ? terminal_key(buf, capacity) : stream_key(read_stdin, buf, capacity);
 }
 
 std::size_t read_line(char* buf, std::size_t capacity)
@@ -205,15 +169,7 @@ std::size_t read_line(char* buf, std::size_t capacity)
         const ssize_t got = read_some(buf, capacity);
         return got > 0 ? static_cast<std::size_t>(got) : 0;
     }
-    std::size_t n = 0;
-    while (n < capacity) {
-        const int c = stream_peek();
-        if (c == -1) break;
-        ++stream_pos;
-        buf[n++] = static_cast<char>(c);
-        if (c == '\n') break;
-    }
-    return n;
+    return stream_line(read_stdin, buf, capacity);
 }
 
 std::int64_t now_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }

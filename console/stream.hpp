@@ -1,0 +1,18 @@
+// Input from a pipe or a file, for the platform layers: one byte stream shared by keys and lines, so
+// neither takes bytes meant for the other.
+#pragma once
+
+#include <cstddef>
+
+namespace numeriad::platform {
+
+// Reads up to n bytes of the game's standard input; the count, or 0 or less at its end.
+using stream_reader = long (*)(unsigned char* buf, std::size_t n);
+
+// The next key of the stream: one UTF-8 character (a line break is a key too). 0 at the end.
+std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity);
+
+// The stream up to and including the next line break, at most capacity bytes. 0 at the end.
+std::size_t stream_line(stream_reader read, char* buf, std::size_t capacity);
+
+} // namespace numeriad::platform
