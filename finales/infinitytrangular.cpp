@@ -25,28 +25,26 @@ void trangular_appears()
     pause();
 }
 
-// Every problem reads a fresh answer, so an entry that is not a number never counts as the one before it.
-bool sum_solved(std::int32_t tx, std::int32_t ty)
+// tdap is one answer for the whole finale: an entry that is not a number keeps the answer before it.
+bool sum_solved(std::int32_t tx, std::int32_t ty, answer& tdap)
 {
     print("%d + %d=?!?!?!?!?!?!?!?!\n", tx, ty);
-    answer tdap;
     ask(tdap);
     return tdap == add(tx, ty);
 }
 
-bool difference_solved(std::int32_t tx, std::int32_t ty)
+bool difference_solved(std::int32_t tx, std::int32_t ty, answer& tdap)
 {
     print("%d - %d=?!?!?!?!?!?!?!?!\n", tx, ty);
-    answer tdap;
     ask(tdap);
     return tdap == sub(tx, ty);
 }
 
-// Only exactly 1 is mercy; every other entry, a non-number among them, is an attack.
-bool mercy_chosen()
+// Only exactly 1 is mercy; every other entry is an attack. A non-number keeps the earlier choice, which
+// was an attack, or there was none.
+bool mercy_chosen(answer& chosex)
 {
     show("1....자비 2....공격\n");
-    answer chosex;
     ask(chosex);
     return chosex == 1;
 }
@@ -59,11 +57,10 @@ void attack_dodged()
 }
 
 // The problem no number can answer, then the player's death; the game ends without a restart.
-outcome astral_force(std::string_view astral)
+outcome astral_force(std::string_view astral, answer& tdap)
 {
     show(astral);
-    answer tdap; // whatever is typed, the death follows
-    ask(tdap);
+    ask(tdap); // whatever is typed, the death follows
     say("트랭귤러:잘 가게나..\n");
     say("죽음이 당신을 엄습했다...\n");
     say("----------------------------------------------------------------\n");
@@ -72,7 +69,7 @@ outcome astral_force(std::string_view astral)
 }
 
 // After a wrong answer.
-outcome revenge_death(std::string_view astral)
+outcome revenge_death(std::string_view astral, answer& tdap)
 {
     trangular_appears();
     say("트랭귤러:내 친구들과 나의 복수로!!!\n");
@@ -80,23 +77,25 @@ outcome revenge_death(std::string_view astral)
     say("나: 잠깐만.. 이러러는게 아니였어..!\n");
     say("변명은 필요엾다!!\n");
     say("인피니티 카운팅-아스트랄 포스!!!\n");
-    return astral_force(astral);
+    return astral_force(astral, tdap);
 }
 
 // After the player chose mercy: three lines of scorn, then always the first astral force.
-outcome mercy_death(std::string_view scorn1, std::string_view scorn2, std::string_view scorn3)
+outcome mercy_death(std::string_view scorn1, std::string_view scorn2, std::string_view scorn3, answer& tdap)
 {
     trangular_appears();
     say(scorn1);
     say(scorn2);
     say(scorn3);
-    return astral_force(first_astral);
+    return astral_force(first_astral, tdap);
 }
 
 } // namespace
 
 outcome infinitytrangular()
 {
+    answer tdap;
+    answer chosex;
     reseed();
     say("!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n");
     say("나: 트..트랭귤러..??\n");
@@ -110,7 +109,7 @@ outcome infinitytrangular()
     {
         const std::int32_t tx = roll(10000);
         const std::int32_t ty = roll(10000);
-        if (!sum_solved(tx, ty)) return revenge_death(first_astral);
+        if (!sum_solved(tx, ty, tdap)) return revenge_death(first_astral, tdap);
     }
     say("트랭귤러: 내가 일반 몬스터 같냐? 그거 하나 맞췄다고 좋아하게?\n");
     say("트랭귤러: 더 무서운 공격이 기다리고 있다!\n");
@@ -120,11 +119,11 @@ outcome infinitytrangular()
         const std::int32_t tx = roll(100000);
         const std::int32_t ty = roll(100000);
         trangular_appears();
-        if (!sum_solved(tx, ty)) return revenge_death(second_astral);
+        if (!sum_solved(tx, ty, tdap)) return revenge_death(second_astral, tdap);
     }
-    if (mercy_chosen()) {
+    if (mercy_chosen(chosex)) {
         return mercy_death("트랭귤러: 하! 자비.. 자비라고?!?!?!\n", "트랭귤러: 지금 나에게 자비를 베푼 거냐??\n",
-                           "트랭귤러: 인피니티 카운팅-아스트랄 포스!!!\n");
+                           "트랭귤러: 인피니티 카운팅-아스트랄 포스!!!\n", tdap);
     }
     attack_dodged();
 
@@ -134,10 +133,10 @@ outcome infinitytrangular()
         const std::int32_t tx = roll(10000);
         const std::int32_t ty = roll(1000);
         trangular_appears();
-        if (!difference_solved(tx, ty)) return revenge_death(first_astral);
-        if (mercy_chosen()) {
+        if (!difference_solved(tx, ty, tdap)) return revenge_death(first_astral, tdap);
+        if (mercy_chosen(chosex)) {
             return mercy_death("하! 자비.. 자비라고?!?!?!\n", "지금 나에게 자비를 베푼 거냐??\n",
-                               "인피니티 카운팅-아스트랄 포스!!!\n");
+                               "인피니티 카운팅-아스트랄 포스!!!\n", tdap);
         }
         if (y == 0) {
             say("나: 죽어라, 이 괴물아!!\n");

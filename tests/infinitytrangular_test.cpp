@@ -265,6 +265,22 @@ TEST(InfinityTrangular, ANegativeDifferenceIsTypedWithItsMinus)
     EXPECT_TRUE(same_text(e.text, transcript()));
 }
 
+TEST(InfinityTrangular, ANonNumberKeepsTheAnswerBeforeIt)
+{
+    // Bouts begun within one second draw the same operands, so the first bout's right answer, kept by a
+    // non-number, also wins the second bout.
+    const operands o = operands_at(scripted::default_clock);
+    const std::string diff = number(o.bout_x - o.bout_y);
+    const std::string sum1 = number(o.sum1_x + o.sum1_y);
+    const std::string sum2 = number(o.sum2_x + o.sum2_y);
+    begin(scripted::enters(200), lines_of({sum1, sum2, "2", diff, "2", "abc", "x"}));
+    EXPECT_FALSE(finishes([] { infinitytrangular(); }));
+    expected e;
+    e.to_first_choice(o, "2").dodged().bout(o, 0, diff, "2").bout(o, 1, "abc", "x");
+    e.figure().problem(o.bout_x, " - ", o.bout_y, "end");
+    EXPECT_TRUE(same_text(e.text, transcript()));
+}
+
 TEST(InfinityTrangular, AnythingTypedAtTheFinalAssaultLeavesTheNextAskAlone)
 {
     const operands o = operands_at(scripted::default_clock);
