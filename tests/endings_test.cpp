@@ -1,5 +1,5 @@
 // The mercy and the kill ending, and the fade-out that closes both.
-#include "tests/endings_transcripts.hpp"
+#include "tests/transcripts.hpp"
 #include "tests/scripted.hpp"
 
 #include "journey/scenes.hpp"

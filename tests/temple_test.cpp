@@ -1,5 +1,5 @@
 // The temple battle: five turns of problems and choices, and the four ways a battle ends.
-#include "tests/endings_transcripts.hpp"
+#include "tests/transcripts.hpp"
 #include "tests/scripted.hpp"
 
 #include "journey/scenes.hpp"
@@ -11,6 +11,7 @@ namespace numeriad {
 namespace {
 
 using expected::paused;
+using expected::pauses_in;
 
 const std::string eyes = "       0          0 \n      000        000\n       0          0\n\n[pause]";
 
@@ -163,15 +164,6 @@ script played(const battle& b, std::int64_t clock)
     case close::death: s.transcript += death_text; break;
     }
     return s;
-}
-
-std::size_t pauses_in(const std::string& transcript)
-{
-    std::size_t n = 0;
-    for (std::size_t at = transcript.find("[pause]"); at != std::string::npos;
-         at = transcript.find("[pause]", at + 1))
-        ++n;
-    return n;
 }
 
 // Runs one battle after some rolls of an earlier scene, which the battle's own reseed makes no matter.

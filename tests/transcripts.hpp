@@ -1,5 +1,5 @@
-// The transcripts of the two endings, as the temple tests and the endings tests expect them (Enter at
-// every pause, so no key is echoed).
+// Building blocks of expected transcripts, and the transcripts of the two endings (Enter at every pause,
+// so no key is echoed).
 #pragma once
 
 #include <initializer_list>
@@ -17,6 +17,16 @@ inline std::string paused(std::initializer_list<std::string_view> lines)
         text += "\n[pause]";
     }
     return text;
+}
+
+// How many keys a transcript waits for.
+inline std::size_t pauses_in(std::string_view transcript)
+{
+    std::size_t n = 0;
+    for (std::size_t at = transcript.find("[pause]"); at != std::string_view::npos;
+         at = transcript.find("[pause]", at + 1))
+        ++n;
+    return n;
 }
 
 inline std::string fade_out()
