@@ -1,9 +1,185 @@
-// Not built yet: a placeholder that keeps the game whole.
+// The temple battle with Euclitagoras: five attack turns, each a problem and a choice of mercy or attack.
 #include "console/console.hpp"
 #include "journey/scenes.hpp"
+#include "temple/endings.hpp"
+
+#include <initializer_list>
+#include <string_view>
 
 namespace numeriad {
+namespace {
 
-std::int32_t ug() { return 1; }
+// The prompt of the first four turns; the fifth words its own.
+constexpr std::string_view choice_prompt = "1...자비 2....공격";
+// The fourth and the fifth attack share their name.
+constexpr std::string_view labrinth = "-정수론- sibreath co labrinth!!!\n";
+
+void intro()
+{
+    show(".....\n");
+    show_each_with_pause({
+        "인줄알았지..?\n",
+        "이 마을에서 나갈 방법은 단 하나뿐\n",
+        "마을 중앙에 있는 유클리타고라스의 신전에서 워프머신을 타는 것...\n",
+        "일단 신전 안으로 이동했다...\n",
+        "...\n",
+        "...\n",
+        "...\n",
+        "어둠 속에서 두 눈이 반짝였다...\n",
+    });
+    show("설마....\n");
+    show(figure::euclitagoras_eyes);
+    pause();
+    show_each_with_pause({
+        "유클리타고라스:나는 유클리타고라스다!!!\n",
+        "유클리타고라스:누가 감히 이 신성한 마을에!!!\n",
+        "발을 들여놓는 거냐!!!!\n",
+        "나:할.. 할아버지?\n",
+        "유클리타고라스:나는 네가 누군지 관심없다!!\n",
+        "유클리타고라스:오직 가소로운 침입자 한 명만 보일 뿐!!!\n",
+        "유클리타고라스는 5턴 안에 승부가 결정난다! 그 안에 설득시키거나 없애야 한다!\n",
+    });
+}
+
+// One attack up to its answer: true when the answer is right. The problem draws its operands in order,
+// prints itself and gives back its right result. An entry that is not a number is never right.
+template <class Problem>
+bool attack(std::string_view name, Problem problem)
+{
+    show("유클리타고라스: 침입자여, 죽음을 맞이하라!!!\n");
+    pause();
+    show(figure::euclitagoras_eyes);
+    pause();
+    show(name);
+    const std::int32_t right = problem();
+    answer ugdap;
+    ask(ugdap);
+    return ugdap == right;
+}
+
+// The choice after a right answer: 1 is mercy, 2 is attack, and anything else (a number that is
+// neither, or an entry that is not a number) spends the turn without a word.
+void choose(std::string_view prompt, std::initializer_list<std::string_view> mercy_lines,
+            std::initializer_list<std::string_view> attack_lines, std::int32_t& ugzabi, std::int32_t& ugatk)
+{
+    show(prompt);
+    answer zabiatk;
+    ask(zabiatk);
+    if (zabiatk == 1) {
+        ugzabi += 1;
+        show_each_with_pause(mercy_lines);
+    } else if (zabiatk == 2) {
+        ugatk += 1;
+        show_each_with_pause(attack_lines);
+    }
+}
+
+// The third and the fourth turn answer alike.
+void plead(std::int32_t& ugzabi, std::int32_t& ugatk)
+{
+    choose(choice_prompt, {"유클리타고라스:자비..자비라!!\n", "나: 할아버지...제발!!\n"},
+           {"유클리타고라스:이깟 공격은 나에게 일간의 데미지도 주지 못한다!!!!\n", "나: 제발...!!\n"}, ugzabi,
+           ugatk);
+}
+
+std::int32_t temple_death()
+{
+    show(figure::euclitagoras_eyes);
+    pause();
+    show("유클리타고라스: 침입자는 죽음으로서 반성 하라!!!!\n");
+    show("죽음이 엄습해 왔다...\n");
+    end_of_numeriad();
+    return 0;
+}
+
+std::int32_t temple_timeout()
+{
+    show_each_with_pause({
+        "유클리타고라스:5턴 동안 나를 굴복시키지도, 설득시키지도 못했군!!!!\n",
+        "유클리타고라스:죽어라, 어린 침입자여!!!\n",
+        "나는 가가스로 공격을 피했다. 다시 신전 밖으로 도망쳐 나왔다...\n",
+    });
+    show("----------------------------------------------\n");
+    show("End of Numeriad\n");
+    pause();
+    return 0;
+}
+
+} // namespace
+
+std::int32_t ug()
+{
+    reseed();
+    std::int32_t ugzabi = 0;
+    std::int32_t ugatk = 0;
+    intro();
+
+    if (!attack("-원론- develop of the counting!!!\n", [] {
+            const std::int32_t a = roll(1000);
+            const std::int32_t b = roll(1000);
+            const std::int32_t c = roll(1000);
+            print("%d + %d + %d =?!?!?!?!?!\n", a, b, c);
+            return add(add(a, b), c);
+        }))
+        return temple_death();
+    choose(choice_prompt,
+           {"유클리타고라스:자비를 베푼답시고 잘못을 회피하려 하지 마라!!\n", "나:할아버지를 죽이고 싶지는 않습니다!!\n"},
+           {"유클리타고라스:감히 나에게 공격을 하다니!!\n", "나: 어쩔 수 없는 선택이었어요!!\n"}, ugzabi, ugatk);
+
+    if (!attack("-원론- Plazma Number m;ultiply!!!\n", [] {
+            const std::int32_t a = roll(10) + 2;
+            const std::int32_t b = roll(10) + 2;
+            const std::int32_t c = roll(10) + 2;
+            print("%d * %d * %d =?!?!?!?!?!\n", a, b, c);
+            return mul(mul(a, b), c);
+        }))
+        return temple_death();
+    choose(choice_prompt,
+           {"유클리타고라스:자비를 베풀어도 너의 잘못은 사라지지 않는다!!\n",
+            "나: 나는 잘못을 덮으려고 자비를 베푸는 것이 아니야!!\n"},
+           {"유클리타고라스:크윽. 하지만 이깟 공격이 나에게 먹힐 것 같냐!!!!\n", "나: 죽으라고 한 공격이 아닙니다!!\n"},
+           ugzabi, ugatk);
+
+    if (!attack("-정수론- la death brazuris!!!\n", [] {
+            const std::int32_t a = roll(1000) + 2;
+            const std::int32_t b = roll(10) + 2;
+            const std::int32_t c = roll(1000) + 2;
+            print("%d * %d + %d =?!?!?!?!?!\n", a, b, c);
+            return add(mul(a, b), c);
+        }))
+        return temple_death();
+    plead(ugzabi, ugatk);
+
+    if (!attack(labrinth, [] {
+            const std::int32_t a = roll(1000) + 2;
+            const std::int32_t b = roll(10) + 2;
+            const std::int32_t c = roll(100) + 2;
+            print("%d * %d - %d =?!?!?!?!?!\n", a, b, c);
+            return sub(mul(a, b), c);
+        }))
+        return temple_death();
+    plead(ugzabi, ugatk);
+
+    if (!attack(labrinth, [] {
+            const std::int32_t a = roll(10) + 2;
+            const std::int32_t b = roll(10) + 2;
+            const std::int32_t c = roll(10) + 2;
+            const std::int32_t d = roll(10) + 2;
+            print("%d * %d * %d * %d=?!?!?!?!?!\n", a, b, c, d);
+            return mul(mul(mul(a, b), c), d);
+        }))
+        return temple_death();
+    choose("자비..1 공격..2", {"유클리타고라스:...\n"}, {"유클리타고라스:크윽!!!\n"}, ugzabi, ugatk);
+
+    if (ugzabi == 5) {
+        zabiend();
+        return 1;
+    }
+    if (ugatk == 5) {
+        killend();
+        return 1;
+    }
+    return temple_timeout();
+}
 
 } // namespace numeriad
