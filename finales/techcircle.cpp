@@ -5,19 +5,18 @@
 namespace numeriad {
 namespace {
 
-// Asks the answer to the problem just printed; an entry that is not a number is never right.
-bool answered(std::int32_t right)
+// Asks the answer to the problem just printed. playerdap is one answer for the whole finale: an entry
+// that is not a number keeps the answer before it.
+bool answered(std::int32_t right, answer& playerdap)
 {
-    answer playerdap;
     ask(playerdap);
     return playerdap == right;
 }
 
 // The choice after a solved problem: only 1 is mercy; any other entry attacks, which changes nothing.
-bool mercy_chosen()
+bool mercy_chosen(answer& n)
 {
     show("자비...1 공격...0");
-    answer n;
     ask(n);
     return n == 1;
 }
@@ -55,7 +54,7 @@ outcome won()
 }
 
 // Techcircle appears and opens with a sum: true when the player answers it right.
-bool first_attack()
+bool first_attack(answer& playerdap)
 {
     show("!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!1");
     show("앗!!관대한 테크서클이 나타났다.");
@@ -73,7 +72,7 @@ bool first_attack()
     show("-테크서클-원형 음파!!!\n");
     pause();
     print("%d+%d==?!?!?!?!\n", a, b);
-    return answered(add(a, b));
+    return answered(add(a, b), playerdap);
 }
 
 } // namespace
@@ -81,7 +80,9 @@ bool first_attack()
 // Never reseeds: its rolls go on from the corridor's.
 outcome techcircle()
 {
-    if (!first_attack()) return defeat();
+    answer playerdap;
+    answer n;
+    if (!first_attack(playerdap)) return defeat();
     show("대단한걸.이 공격을 가볍게 무시할 줄이야.\n");
     pause();
 
@@ -103,8 +104,8 @@ outcome techcircle()
             const std::int32_t a = roll(100);
             const std::int32_t b = roll(10);
             print("%d * %d = ?!?!?!?!\n", a, b);
-            if (!answered(mul(a, b))) return defeat();
-            if (mercy_chosen()) {
+            if (!answered(mul(a, b), playerdap)) return defeat();
+            if (mercy_chosen(n)) {
                 show("내 공격을 그렇게 피하면서도 자비를 베풀겠다고?!\n");
                 pause();
                 circlejabi -= 1;
@@ -121,8 +122,8 @@ outcome techcircle()
             const std::int32_t a = roll(10);
             const std::int32_t b = roll(10);
             print("%d * %d = ?!?!?!?!\n\n", a, b);
-            if (!answered(mul(a, b))) return defeat();
-            if (mercy_chosen()) return won();
+            if (!answered(mul(a, b), playerdap)) return defeat();
+            if (mercy_chosen(n)) return won();
         }
     }
 }

@@ -42,9 +42,10 @@ void intro()
 }
 
 // One attack up to its answer: true when the answer is right. The problem draws its operands in order,
-// prints itself and gives back its right result. An entry that is not a number is never right.
+// prints itself and gives back its right result. ugdap is one answer for the whole battle: an entry that
+// is not a number keeps the answer before it.
 template <class Problem>
-bool attack(std::string_view name, Problem problem)
+bool attack(std::string_view name, answer& ugdap, Problem problem)
 {
     show("유클리타고라스: 침입자여, 죽음을 맞이하라!!!\n");
     pause();
@@ -52,34 +53,39 @@ bool attack(std::string_view name, Problem problem)
     pause();
     show(name);
     const std::int32_t right = problem();
-    answer ugdap;
     ask(ugdap);
     return ugdap == right;
 }
 
-// The choice after a right answer: 1 is mercy, 2 is attack, and anything else (a number that is
-// neither, or an entry that is not a number) spends the turn without a word.
+// The tallies and the two answers of one battle.
+struct battle {
+    std::int32_t ugzabi = 0;
+    std::int32_t ugatk = 0;
+    answer ugdap;
+    answer zabiatk; // one choice for the whole battle: an entry that is not a number keeps the one before
+};
+
+// The choice after a right answer: 1 is mercy, 2 is attack, and any other number spends the turn
+// without a word.
 void choose(std::string_view prompt, std::initializer_list<std::string_view> mercy_lines,
-            std::initializer_list<std::string_view> attack_lines, std::int32_t& ugzabi, std::int32_t& ugatk)
+            std::initializer_list<std::string_view> attack_lines, battle& run)
 {
     show(prompt);
-    answer zabiatk;
-    ask(zabiatk);
-    if (zabiatk == 1) {
-        ugzabi += 1;
+    ask(run.zabiatk);
+    if (run.zabiatk == 1) {
+        run.ugzabi += 1;
         show_each_with_pause(mercy_lines);
-    } else if (zabiatk == 2) {
-        ugatk += 1;
+    } else if (run.zabiatk == 2) {
+        run.ugatk += 1;
         show_each_with_pause(attack_lines);
     }
 }
 
 // The third and the fourth turn answer alike.
-void plead(std::int32_t& ugzabi, std::int32_t& ugatk)
+void plead(battle& run)
 {
     choose(choice_prompt, {"유클리타고라스:자비..자비라!!\n", "나: 할아버지...제발!!\n"},
-           {"유클리타고라스:이깟 공격은 나에게 일간의 데미지도 주지 못한다!!!!\n", "나: 제발...!!\n"}, ugzabi,
-           ugatk);
+           {"유클리타고라스:이깟 공격은 나에게 일간의 데미지도 주지 못한다!!!!\n", "나: 제발...!!\n"}, run);
 }
 
 std::int32_t temple_death()
@@ -110,11 +116,10 @@ std::int32_t temple_timeout()
 std::int32_t ug()
 {
     reseed();
-    std::int32_t ugzabi = 0;
-    std::int32_t ugatk = 0;
+    battle run;
     intro();
 
-    if (!attack("-원론- develop of the counting!!!\n", [] {
+    if (!attack("-원론- develop of the counting!!!\n", run.ugdap, [] {
             const std::int32_t a = roll(1000);
             const std::int32_t b = roll(1000);
             const std::int32_t c = roll(1000);
@@ -124,9 +129,9 @@ std::int32_t ug()
         return temple_death();
     choose(choice_prompt,
            {"유클리타고라스:자비를 베푼답시고 잘못을 회피하려 하지 마라!!\n", "나:할아버지를 죽이고 싶지는 않습니다!!\n"},
-           {"유클리타고라스:감히 나에게 공격을 하다니!!\n", "나: 어쩔 수 없는 선택이었어요!!\n"}, ugzabi, ugatk);
+           {"유클리타고라스:감히 나에게 공격을 하다니!!\n", "나: 어쩔 수 없는 선택이었어요!!\n"}, run);
 
-    if (!attack("-원론- Plazma Number m;ultiply!!!\n", [] {
+    if (!attack("-원론- Plazma Number m;ultiply!!!\n", run.ugdap, [] {
             const std::int32_t a = roll(10) + 2;
             const std::int32_t b = roll(10) + 2;
             const std::int32_t c = roll(10) + 2;
@@ -138,9 +143,9 @@ std::int32_t ug()
            {"유클리타고라스:자비를 베풀어도 너의 잘못은 사라지지 않는다!!\n",
             "나: 나는 잘못을 덮으려고 자비를 베푸는 것이 아니야!!\n"},
            {"유클리타고라스:크윽. 하지만 이깟 공격이 나에게 먹힐 것 같냐!!!!\n", "나: 죽으라고 한 공격이 아닙니다!!\n"},
-           ugzabi, ugatk);
+           run);
 
-    if (!attack("-정수론- la death brazuris!!!\n", [] {
+    if (!attack("-정수론- la death brazuris!!!\n", run.ugdap, [] {
             const std::int32_t a = roll(1000) + 2;
             const std::int32_t b = roll(10) + 2;
             const std::int32_t c = roll(1000) + 2;
@@ -148,9 +153,9 @@ std::int32_t ug()
             return add(mul(a, b), c);
         }))
         return temple_death();
-    plead(ugzabi, ugatk);
+    plead(run);
 
-    if (!attack(labrinth, [] {
+    if (!attack(labrinth, run.ugdap, [] {
             const std::int32_t a = roll(1000) + 2;
             const std::int32_t b = roll(10) + 2;
             const std::int32_t c = roll(100) + 2;
@@ -158,9 +163,9 @@ std::int32_t ug()
             return sub(mul(a, b), c);
         }))
         return temple_death();
-    plead(ugzabi, ugatk);
+    plead(run);
 
-    if (!attack(labrinth, [] {
+    if (!attack(labrinth, run.ugdap, [] {
             const std::int32_t a = roll(10) + 2;
             const std::int32_t b = roll(10) + 2;
             const std::int32_t c = roll(10) + 2;
@@ -169,13 +174,13 @@ std::int32_t ug()
             return mul(mul(mul(a, b), c), d);
         }))
         return temple_death();
-    choose("자비..1 공격..2", {"유클리타고라스:...\n"}, {"유클리타고라스:크윽!!!\n"}, ugzabi, ugatk);
+    choose("자비..1 공격..2", {"유클리타고라스:...\n"}, {"유클리타고라스:크윽!!!\n"}, run);
 
-    if (ugzabi == 5) {
+    if (run.ugzabi == 5) {
         zabiend();
         return 1;
     }
-    if (ugatk == 5) {
+    if (run.ugatk == 5) {
         killend();
         return 1;
     }

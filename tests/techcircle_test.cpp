@@ -67,8 +67,8 @@ const finale finales[] = {
       {'c', entered::right, "2"},
       {'c', entered::right, "1"},
       {'c', entered::right, "-1"},
+      {'c', entered::right, "mercy"}, // not a number: the choice before it, -1, stands
       {'c', entered::right, "1"},
-      {'c', entered::right, "mercy"},
       {'c', entered::right, "1"},
       {'d', entered::right, "0"},
       {'d', entered::right, "2"},

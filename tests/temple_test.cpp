@@ -125,7 +125,8 @@ const battle battles[] = {
     {"an attack after four mercies", {"1", "1", "1", "1", "2"}, 0, nullptr, close::timeout, 0},
     {"a choice of 3 spends turn 2", {"1", "3", "1", "1", "1"}, 0, nullptr, close::timeout, 0},
     {"a choice of 0 spends turn 5", {"2", "2", "2", "2", "0"}, 0, nullptr, close::timeout, 0},
-    {"a choice that is not a number", {"1", "mercy", "1", "1", "1"}, 0, nullptr, close::timeout, 0},
+    {"a first choice that is not a number", {"mercy", "1", "1", "1", "1"}, 0, nullptr, close::timeout, 0},
+    {"a later non-number keeps the choice before", {"1", "mercy", "1", "1", "1"}, 0, nullptr, close::mercy_ending, 1},
     {"wrong at turn 5 after four mercies", {"1", "1", "1", "1"}, 5, nullptr, close::death, 0},
     {"wrong at turn 1", {}, 1, nullptr, close::death, 0},
     {"an answer that is not a number", {"2", "2"}, 3, "abc", close::death, 0},
@@ -141,6 +142,7 @@ script played(const battle& b, std::int64_t clock)
 {
     const std::array<problem, 5> p = problems_at(clock);
     script s{"", intro};
+    std::string held; // the last number typed at a choice: an entry that is not a number keeps it
     for (int turn = 1; turn <= 5; ++turn) {
         const problem& q = p[static_cast<std::size_t>(turn - 1)];
         const bool wrong = turn == b.wrong_turn;
@@ -154,8 +156,9 @@ script played(const battle& b, std::int64_t clock)
         const std::string choice = b.choices[turn - 1];
         s.lines += choice + "\n";
         s.transcript += std::string(prompts[turn - 1]) + "\n[ask " + choice + "]";
-        if (choice == "1") s.transcript += mercy_lines[turn - 1];
-        if (choice == "2") s.transcript += attack_lines[turn - 1];
+        if (!choice.empty() && choice.find_first_not_of("-0123456789") == std::string::npos) held = choice;
+        if (held == "1") s.transcript += mercy_lines[turn - 1];
+        if (held == "2") s.transcript += attack_lines[turn - 1];
     }
     switch (b.ends) {
     case close::mercy_ending: s.transcript += expected::zabiend(); break;
