@@ -4,6 +4,7 @@
 #include "stream.hpp"
 
 #include <conio.h>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <io.h>
