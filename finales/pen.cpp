@@ -1,9 +1,85 @@
-// Not built yet: a placeholder that keeps the game whole.
+// The Pentakiller's time-loop encounter: two sums in a row, then a three-way retort.
 #include "console/console.hpp"
+#include "finales/timeloop.hpp"
+#include "journey/fights.hpp"
 #include "journey/scenes.hpp"
 
 namespace numeriad {
+namespace {
 
-std::int32_t pen() { return 1; }
+// One of the Pentakiller's sums with the player's answer line; true when the answer is right. Each
+// problem has its own answer, so an entry that is not a number never counts as an earlier answer.
+bool answered(std::int32_t a, std::int32_t b)
+{
+    answer dap;
+    sum_problem(a, b, dap);
+    show("나: 답은 이것이다 이 오각형 괴물아!\n");
+    pause();
+    return dap == add(a, b);
+}
+
+void retort()
+{
+    show("대사를 말하고 싶다면 0, 1, 2중 아무 키나 누르십시오.\n");
+    std::int32_t x = 0;
+    ask(x);
+    if (x == 0) {
+        show("나: 화염공격, 별거 아니군!!\n");
+        pause();
+    }
+    if (x == 1) {
+        show("네 불에 네가 타 죽은 꼴이 되었군.\n");
+        pause();
+        pause();
+    } else {
+        show("펜타킬러에게 비웃음을 날렸다.\n");
+        pause();
+    }
+}
+
+} // namespace
+
+// No reseed: the operands continue the sequence from the caller's last draw.
+std::int32_t pen()
+{
+    show(time_banner);
+    for (int i = 0; i < 3; ++i) {
+        show("...");
+        pause();
+    }
+    show(figure::pentakiller);
+    pause();
+    for (int i = 0; i < 2; ++i) {
+        show("앗! 화염의 펜타킬러가 나타났다!\n");
+        pause();
+    }
+    std::int32_t a = roll(1000) + 100;
+    std::int32_t b = roll(1000) + 100;
+    show("화염의 펜타킬러가 죽음의 배틀을 걸어왔다!\n");
+    pause();
+    show("펜타킬러:내 화염을 막아 보시지!!!\n");
+    pause();
+    if (answered(a, b)) {
+        show("펜타킬러: 아직이다! 나는 체력이 반이나 남아있는데 너는 어떨까..?!\n");
+        pause();
+        a = roll(10000) + 1000;
+        b = roll(10000) + 1000;
+        show("펜타킬러:이번에도 버틸 수 있을까?!\n");
+        pause();
+        if (answered(a, b)) {
+            show(timeloop_victory);
+            pause();
+            retort();
+            show("펜타킬러:하..하하..하하하...\n");
+            pause();
+            show("나는 여기에 잠시 머무르는 뜨거운 불일 뿐, 조금 있으면 꺼질 것이지.\n");
+            pause();
+            return 1;
+        }
+    }
+    show("펜타킬러:시간이 기뻐 하겠군..\n");
+    pause();
+    return 0;
+}
 
 } // namespace numeriad

@@ -1,9 +1,44 @@
-// Not built yet: a placeholder that keeps the game whole.
+// The Trangular's time-loop encounter: one sum, and a laugh that tells how it went.
 #include "console/console.hpp"
+#include "finales/timeloop.hpp"
+#include "journey/fights.hpp"
 #include "journey/scenes.hpp"
 
 namespace numeriad {
 
-std::int32_t tri() { return 1; }
+std::int32_t tri()
+{
+    reseed();
+    show(time_banner);
+    // The Trangular comes at once: its three dots share one key.
+    for (int i = 0; i < 3; ++i) show("...");
+    pause();
+    show(figure::trangular);
+    pause();
+    show("앗! 죽음의 트랭귤러가 나타났다!\n");
+    pause();
+    const std::int32_t a = roll(100);
+    const std::int32_t b = roll(100);
+    show("죽음의 트랭귤러가 죽음의 배틀을 걸어왓다!\n");
+    pause();
+    show("트랭귤러:나는 죽음이다!!!\n");
+    pause();
+    answer dap;
+    sum_problem(a, b, dap);
+    show("나: 답은 이것이다 이 삼각형 괴물아!\n");
+    pause();
+    if (dap == add(a, b)) {
+        show("트랭귤러:하...하하..하하하..\n");
+        pause();
+        show("트랭귤러:난 과거에 묻힌 나그네일 뿐이라고..\n");
+        pause();
+        return 1;
+    }
+    show("트랭귤러:하..하하..하하하..\n");
+    pause();
+    show("트랭귤러:시간이 기뻐 하겠군..\n");
+    pause();
+    return 0;
+}
 
 } // namespace numeriad
