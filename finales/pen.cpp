@@ -7,11 +7,10 @@
 namespace numeriad {
 namespace {
 
-// One of the Pentakiller's sums with the player's answer line; true when the answer is right. Each
-// problem has its own answer, so an entry that is not a number never counts as an earlier answer.
-bool answered(std::int32_t a, std::int32_t b)
+// One of the Pentakiller's sums with the player's answer line; true when the answer is right. Both sums
+// read into the one dap of the encounter: an entry that is not a number keeps the answer before it.
+bool answered(std::int32_t a, std::int32_t b, answer& dap)
 {
-    answer dap;
     sum_problem(a, b, dap);
     show("나: 답은 이것이다 이 오각형 괴물아!\n");
     pause();
@@ -42,6 +41,7 @@ void retort()
 // No reseed: the operands continue the sequence from the caller's last draw.
 std::int32_t pen()
 {
+    answer dap;
     show(time_banner);
     for (int i = 0; i < 3; ++i) {
         show("...");
@@ -59,14 +59,14 @@ std::int32_t pen()
     pause();
     show("펜타킬러:내 화염을 막아 보시지!!!\n");
     pause();
-    if (answered(a, b)) {
+    if (answered(a, b, dap)) {
         show("펜타킬러: 아직이다! 나는 체력이 반이나 남아있는데 너는 어떨까..?!\n");
         pause();
         a = roll(10000) + 1000;
         b = roll(10000) + 1000;
         show("펜타킬러:이번에도 버틸 수 있을까?!\n");
         pause();
-        if (answered(a, b)) {
+        if (answered(a, b, dap)) {
             show(timeloop_victory);
             pause();
             retort();

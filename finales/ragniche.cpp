@@ -84,9 +84,10 @@ void stuck_time()
 // Only fleeing leaves the standoff. The loop ends at the end of input too, since ask then ends the game.
 void standoff()
 {
+    // One answer for the whole standoff: an entry that is not a number repeats the choice before it.
+    answer choice;
     for (;;) {
         show("자비...1 공격...2 도망...3\n");
-        answer choice; // fresh on every pass: an entry that is not a number is no choice at all
         ask(choice);
         if (choice == 3) return;
         if (choice == 1) {
@@ -119,8 +120,7 @@ outcome flee()
         show("그런 의미에서 나와 함께\n");
         pause();
         show("처음으로 돌아가지 않겠니..?!\n\n수락...1 거절...2\n");
-        // Only a typed 1 accepts: an entry that is not a number must not throw the whole game away.
-        playeryn.reset();
+        // The same answer as the question before: an entry that is not a number keeps its 1.
         ask(playeryn);
         if (playeryn == 1) {
             show("하...하하...하하하...하하하하...하하하하하!!!\n\n넌 내 술수에 걸려들었다\n");

@@ -169,10 +169,11 @@ TEST(Ragniche, StandoffMenuEndsOnlyOnThree)
     const std::int64_t clock = clock_for(encounter::tri);
     const played road = to_the_standoff(encounter::tri, clock);
     bool finished = false;
+    // "abc" keeps the choice before it, 1.
     EXPECT_EQ(run(road.lines + "1\nabc\n2\n0\n4\n-1\n3\n2\n", clock, finished), outcome::temple_loop);
     EXPECT_TRUE(finished);
     EXPECT_TRUE(same_text(road.shown + menu("1") + said("자비 따위 바라지도 않는다!!\n") + failed_time_attack +
-                              menu("abc") + failed_time_attack + menu("2") + said("하! 이 상황에 나에게 공격이라고..?!?!\n\n라그니쳬는 가볍게 공격을 피했다.\n") +
+                              menu("abc") + said("자비 따위 바라지도 않는다!!\n") + failed_time_attack + menu("2") + said("하! 이 상황에 나에게 공격이라고..?!?!\n\n라그니쳬는 가볍게 공격을 피했다.\n") +
                               failed_time_attack + menu("0") + failed_time_attack + menu("4") + failed_time_attack +
                               menu("-1") + failed_time_attack + menu("3") +
                               flee_question("2") + escape,
@@ -197,9 +198,9 @@ TEST(Ragniche, FleeBranches)
         {"2\n", flee_question("2") + escape, outcome::temple_loop},
         {"1\n2\n", flee_question("1") + offer("2") + refused + escape, outcome::temple_loop},
         {"1\n1\n", flee_question("1") + offer("1") + accepted, outcome::restart_game},
-        // Only a typed 1 listens or accepts.
+        // Before any number, a non-number is no answer; at the offer it keeps the 1 that listened.
         {"abc\n", flee_question("abc") + escape, outcome::temple_loop},
-        {"1\nabc\n", flee_question("1") + offer("abc") + refused + escape, outcome::temple_loop},
+        {"1\nabc\n", flee_question("1") + offer("abc") + accepted, outcome::restart_game},
     };
     const std::int64_t clock = clock_for(encounter::tri);
     const played road = to_the_standoff(encounter::tri, clock);
