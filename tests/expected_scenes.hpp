@@ -102,6 +102,10 @@ struct turn {
     std::string_view spare = "1"; // typed at the spare prompt; only "1" spares
 };
 
+// A right answer, then sparing or executing; the reply "0".
+constexpr turn spares{sum::right, "0", "1"};
+constexpr turn executes{sum::right, "0", "0"};
+
 inline void spare_prompt(run& r, std::string_view typed, std::string_view spare_line, std::string_view execute_line)
 {
     r.paused("살려줄 것입니까?\n");

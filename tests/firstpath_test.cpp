@@ -3,17 +3,14 @@
 #include "journey/scenes.hpp"
 #include "tests/expected_scenes.hpp"
 
-#include <functional>
-
 namespace numeriad {
 namespace {
 
 using expected::phase;
 using expected::sum;
+using expected::executes;
+using expected::spares;
 using expected::turn;
-
-constexpr turn spares{sum::right, "0", "1"};
-constexpr turn executes{sum::right, "0", "0"};
 
 // The player's whole first path: one turn per encounter, and for the revenge after the grey Starhand's
 // execution, the duels and boss phases.

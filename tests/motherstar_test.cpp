@@ -7,6 +7,8 @@ namespace {
 
 using expected::phase;
 using expected::sum;
+using expected::executes;
+using expected::spares;
 using expected::turn;
 
 struct revenge_case {
@@ -15,9 +17,6 @@ struct revenge_case {
     std::array<phase, 3> phases;
     std::int32_t result;
 };
-
-constexpr turn spares{sum::right, "0", "1"};
-constexpr turn executes{sum::right, "0", "0"};
 
 const revenge_case revenge_cases[] = {
     {"all three spared: forgiven, no boss fight", {spares, spares, spares}, {}, 1},
@@ -29,7 +28,7 @@ const revenge_case revenge_cases[] = {
      {phase{sum::wrong}, phase{sum::wrong}, phase{sum::wrong}}, 1},
     {"mixed verdict, wrong and unreadable boss answers", {spares, turn{sum::right, "0", "-1"}, spares},
      {phase{sum::not_a_number}, phase{sum::right}, phase{sum::not_a_number}}, 1},
-    {"mixed verdict, only the last answer right", {executes, spares, spares},
+    {"mixed verdict, only the last answer right", {executes, executes, spares},
      {phase{sum::wrong}, phase{sum::not_a_number}, phase{sum::right}}, 1},
     {"the red duel lost", {turn{sum::wrong}, spares, spares}, {}, 0},
     {"the red duel answered with no number", {turn{sum::not_a_number}, spares, spares}, {}, 0},
@@ -38,6 +37,8 @@ const revenge_case revenge_cases[] = {
     {"the black duel answered with no number", {spares, spares, turn{sum::not_a_number}}, {}, 0},
 };
 
+// Every case runs to its end with every key and line used: the strike prompt "공격...press any key." takes a
+// line (marked as an ask), never a key.
 TEST(Motherstar, DuelsVerdictAndBossFight)
 {
     for (const revenge_case& c : revenge_cases) {
