@@ -1,0 +1,37 @@
+// The exchanges that the field encounters and the MOTHERSTAR revenge share.
+#include "journey/field.hpp"
+
+#include "journey/fights.hpp"
+
+namespace numeriad {
+
+void show_paused(std::string_view text)
+{
+    show(text);
+    pause();
+}
+
+void show_paused(std::initializer_list<std::string_view> texts)
+{
+    for (const std::string_view text : texts) show_paused(text);
+}
+
+void approach(std::int32_t times, std::string_view line)
+{
+    for (std::int32_t i = 0; i < times; ++i) show_paused(line);
+}
+
+void victory() { show_paused("승리를 거뒀다!\n"); }
+
+verdict spare(std::string_view spare_line, std::string_view execute_line)
+{
+    return spare_prompt(spare_line, execute_line) ? verdict::spared : verdict::executed;
+}
+
+verdict field_defeat(std::string_view first, std::string_view second)
+{
+    show_paused({first, second});
+    return verdict::lost;
+}
+
+} // namespace numeriad

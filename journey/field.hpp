@@ -1,0 +1,52 @@
+// The field encounters of the first path, and the pieces of their fights that the MOTHERSTAR revenge shares.
+#pragma once
+
+#include "console/console.hpp"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace numeriad {
+
+// How one field encounter ended: lost (the game restarts), or won and then spared or executed.
+enum class verdict { lost, spared, executed };
+
+// The five encounters, in the order the first path plays them. dap is the one answer that every sum
+// problem of the first path reads into; it is never preset, so an entry that is not a number keeps the
+// answer to the sum before it (or none at all, which loses).
+verdict deathtrangular(answer& dap);
+verdict chaosrectangular(answer& dap);
+verdict darktrangular(answer& dap);
+verdict flamepentakiller(answer& dap);
+verdict graystarhand(answer& dap);
+
+// Shows each text with a pause after it.
+void show_paused(std::string_view text);
+void show_paused(std::initializer_list<std::string_view> texts);
+
+// The lines of dots that open an encounter or a duel, each followed by a pause.
+void approach(std::int32_t times = 3, std::string_view line = "...");
+
+// "승리를 거뒀다!" and its pause, after every won fight.
+void victory();
+
+// The spare prompt, as the verdict it gives: only exactly 1 spares.
+verdict spare(std::string_view spare_line, std::string_view execute_line);
+
+// A field defeat: both lines, each with a pause. The caller restarts the game.
+verdict field_defeat(std::string_view first, std::string_view second);
+
+// The player's line after a sum of either Trangular, shown before the answer is judged.
+inline constexpr std::string_view trangular_answer_line = "나: 답은 이것이다 이 삼각형 괴물아!\n";
+
+// The defeat lines of both Trangulars.
+inline constexpr std::string_view trangular_defeat = "당신은 트랭귤러에게 당했다!\n";
+inline constexpr std::string_view driven_off_trangular = "필드에서 쫓겨났다.\n";
+
+// The second defeat line of every other field fight; the MOTHERSTAR revenge ends with the grey Starhand's
+// two defeat lines as well.
+inline constexpr std::string_view starhand_defeat = "당신은 스타핸드에게 당했다!\n";
+inline constexpr std::string_view driven_off = "필드에서 쫓겨났다...\n";
+
+} // namespace numeriad

@@ -1,0 +1,56 @@
+// The fourth field encounter: the flame Pentakiller, two sums in a row, then a three-way retort.
+#include "journey/field.hpp"
+#include "journey/fights.hpp"
+
+namespace numeriad {
+namespace {
+
+constexpr std::string_view answer_line = "나: 답은 이것이다 이 오각형 괴물아!\n";
+
+verdict defeat() { return field_defeat("당신은 펜타킬러에게 당했다!\n", driven_off); }
+
+} // namespace
+
+verdict flamepentakiller(answer& dap)
+{
+    approach();
+    const std::int32_t n = roll(2);
+    if (n == 1) approach(1);
+    show(figure::pentakiller);
+    pause();
+    show_paused("앗! 화염의 펜타킬러가 나타났다!\n");
+    std::int32_t a = roll(1000) + 100;
+    std::int32_t b = roll(1000) + 100;
+    show_paused("화염의 펜타킬러가 죽음의 배틀을 걸어왓다!\n");
+    show_paused("펜타킬러:내 화염을 막아 보시지!!!\n");
+    sum_problem(a, b, dap);
+    show_paused(answer_line);
+    if (dap != add(a, b)) return defeat(); // the second sum is never asked
+
+    show_paused("펜타킬러: 아직이다! 나는 체력이 반이나 남아있는데 너는 어떨까..?!\n");
+    a = roll(10000) + 1000;
+    b = roll(10000) + 1000;
+    show_paused("펜타킬러:이번에도 버틸 수 있을까?!\n");
+    sum_problem(a, b, dap);
+    show_paused(answer_line);
+    if (dap != add(a, b)) return defeat();
+    victory();
+
+    // The three-way retort tests 0 first and then 1, so 0 also takes the "any other value" line.
+    show("대사를 말하고 싶다면 0, 1, 2중 아무 키나 누르십시오.\n");
+    std::int32_t x = 0;
+    ask(x);
+    if (x == 0) show_paused("나: 화염공격, 별거 아니군!!\n");
+    if (x == 1) {
+        show("네 불에 네가 타 죽은 꼴이 되었군.\n");
+        pause();
+        pause();
+    } else {
+        show_paused("펜타킬러에게 비웃음을 날렸다.\n");
+    }
+
+    show_paused("펜타킬러:다음을 기약하지. 꼭 이겨줄테다!\n");
+    return spare("화염의 펜타킬러를 살려주었다!\n", "화염의 펜타킬러를 없애버렸다!\n");
+}
+
+} // namespace numeriad

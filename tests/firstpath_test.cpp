@@ -1,0 +1,300 @@
+// The first path: the five field encounters, their tallies, their defeats and the MOTHERSTAR revenge after
+// the grey Starhand; and the driver's restart after a field defeat.
+#include "journey/scenes.hpp"
+#include "tests/expected_scenes.hpp"
+
+namespace numeriad {
+namespace {
+
+using expected::phase;
+using expected::sum;
+using expected::executes;
+using expected::spares;
+using expected::turn;
+
+// The player's whole first path: one turn per encounter, and for the revenge after the grey Starhand's
+// execution, the duels and boss phases.
+struct path {
+    std::array<turn, 5> field;
+    std::array<turn, 3> duels{};
+    std::array<phase, 3> phases{};
+    sum pentakiller_first = sum::right;
+};
+
+// Builds the expected script of a first path; the outcome firstpath is expected to give.
+outcome expect_path(expected::run& r, const path& p)
+{
+    if (!expected::death_trangular(r, p.field[0])) return outcome::restart_game;
+    if (!expected::chaos_rectangular(r, p.field[1])) return outcome::restart_game;
+    if (!expected::dark_trangular(r, p.field[2])) return outcome::restart_game;
+    if (!expected::flame_pentakiller(r, p.field[3], p.pentakiller_first)) return outcome::restart_game;
+    if (!expected::gray_starhand(r, p.field[4])) return outcome::restart_game;
+    if (p.field[4].spare == "1") return outcome::go_on;
+    return expected::motherstar(r, p.duels, p.phases) == 0 ? outcome::end_game : outcome::go_on;
+}
+
+struct played {
+    outcome way;
+    std::int32_t zabi;
+    std::int32_t kill;
+};
+
+// A script for a first path. The clock moves on after the driver's reseed, so that a reseed inside the
+// path would change every roll after it; the revenge reseeds at the later second.
+expected::run path_script(std::int64_t clock = scripted::default_clock) { return expected::run(clock, clock + 1); }
+
+// Plays the first path over the script, as the driver does: after its reseed, with both tallies 0.
+played play_path(const expected::run& script)
+{
+    scripted::begin(script.keys, script.lines, script.clock);
+    played p{outcome::go_on, 0, 0};
+    reseed();
+    scripted::set_clock(script.scene_clock);
+    EXPECT_TRUE(scripted::finishes([&] { p.way = firstpath(p.zabi, p.kill); }));
+    EXPECT_TRUE(scripted::same_text(script.text, scripted::transcript()));
+    EXPECT_EQ(scripted::keys_left(), 0u);
+    EXPECT_EQ(scripted::lines_left(), 0u);
+    return p;
+}
+
+struct path_case {
+    const char* name;
+    path player;
+    outcome way;
+    std::int32_t zabi;
+    std::int32_t kill;
+};
+
+const path_case path_cases[] = {
+    {"all five spared, every retort and the joke taken: no revenge",
+     {{turn{sum::right, "0", "1"}, turn{sum::right, "1", "1"}, turn{sum::right, "1", "1"}, turn{sum::right, "1", "1"},
+       turn{sum::right, "1", "1"}}},
+     outcome::go_on, 5, 0},
+    {"all five executed, the revenge's boss fight survived with wrong answers",
+     {{turn{sum::right, "0", "0"}, turn{sum::right, "2", "2"}, turn{sum::right, "2", "x"}, turn{sum::right, "2", "-1"},
+       turn{sum::right, "x", "0"}},
+      {executes, executes, executes},
+      {phase{sum::wrong}, phase{sum::right, "9"}, phase{sum::wrong}}},
+     outcome::go_on, 0, 5},
+    {"only the grey Starhand executed, all three Starhands spared",
+     {{spares, spares, spares, spares, executes}, {spares, spares, spares}}, outcome::go_on, 4, 1},
+    {"a mixed verdict in the revenge", {{executes, spares, executes, spares, executes}, {executes, spares, executes}},
+     outcome::go_on, 2, 3},
+    {"a lost duel ends the game", {{spares, executes, spares, executes, executes}, {spares, turn{sum::wrong}, spares}},
+     outcome::end_game, 2, 3},
+};
+
+TEST(FirstPath, WholePathsAndTheirTallies)
+{
+    for (const path_case& c : path_cases) {
+        SCOPED_TRACE(c.name);
+        expected::run script = path_script();
+        ASSERT_EQ(expect_path(script, c.player), c.way);
+        const played p = play_path(script);
+        EXPECT_EQ(p.way, c.way);
+        EXPECT_EQ(p.zabi, c.zabi);
+        EXPECT_EQ(p.kill, c.kill);
+    }
+}
+
+// A defeat in each encounter restarts the game at once; the tallies hold what the won encounters gave.
+TEST(FirstPath, AFieldDefeatInEachEncounterRestarts)
+{
+    struct defeat_case {
+        const char* name;
+        path player;
+        std::int32_t zabi;
+        std::int32_t kill;
+    };
+    const turn loses{sum::wrong};
+    const defeat_case cases[] = {
+        {"death Trangular", {{loses, spares, spares, spares, spares}}, 0, 0},
+        {"death Trangular, no number for the very first sum", {{turn{sum::not_a_number}, spares, spares, spares, spares}},
+         0, 0},
+        {"chaos Rectangular", {{spares, loses, spares, spares, spares}}, 1, 0},
+        {"dark Trangular", {{executes, spares, loses, spares, spares}}, 1, 1},
+        {"flame Pentakiller, first sum", {{spares, spares, spares, spares, spares}, {}, {}, sum::wrong}, 3, 0},
+        {"flame Pentakiller, second sum", {{spares, spares, executes, loses, spares}}, 2, 1},
+        {"grey Starhand", {{executes, executes, executes, executes, loses}}, 0, 4},
+    };
+    for (const defeat_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expected::run script = path_script();
+        ASSERT_EQ(expect_path(script, c.player), outcome::restart_game);
+        const played p = play_path(script);
+        EXPECT_EQ(p.way, outcome::restart_game);
+        EXPECT_EQ(p.zabi, c.zabi);
+        EXPECT_EQ(p.kill, c.kill);
+    }
+}
+
+TEST(FirstPath, AWrongFirstPentakillerAnswerIsADefeatAtOnce)
+{
+    expected::run script = path_script();
+    expect_path(script, {{spares, spares, spares, spares, spares}, {}, {}, sum::wrong});
+    play_path(script);
+    EXPECT_NE(scripted::transcript().find("나: 답은 이것이다 이 오각형 괴물아!\n\n[pause]당신은 펜타킬러에게 당했다!\n\n"
+                                          "[pause]필드에서 쫓겨났다...\n\n[pause]"),
+              std::string::npos);
+    EXPECT_EQ(scripted::transcript().find("펜타킬러: 아직이다!"), std::string::npos);
+}
+
+// The first clock from the default on at which the Pentakiller's roll(2) gives n.
+std::int64_t clock_for_pentakiller(std::int32_t n)
+{
+    for (std::int64_t clock = scripted::default_clock;; ++clock) {
+        scripted::known_rand rng(clock);
+        for (int i = 0; i < 7; ++i) rng.roll(2); // the three encounters before draw two, three and two
+        if (rng.roll(2) == n) return clock;
+    }
+}
+
+TEST(FirstPath, PentakillerApproachLinesFollowTheRoll)
+{
+    for (const std::int32_t n : {0, 1}) {
+        SCOPED_TRACE(n);
+        const std::int64_t clock = clock_for_pentakiller(n);
+        expected::run script = path_script(clock);
+        expect_path(script, {{spares, spares, spares, spares, spares}});
+        play_path(script);
+        const std::string before = "암흑의 트랭귤러를 살려주었다!\n\n[pause]";
+        const std::string dots = n == 1 ? "...\n[pause]...\n[pause]...\n[pause]...\n[pause]"
+                                        : "...\n[pause]...\n[pause]...\n[pause]";
+        EXPECT_NE(scripted::transcript().find(before + dots + std::string(expected::pentakiller_figure)),
+                  std::string::npos);
+    }
+}
+
+TEST(FirstPath, ThreeWayRetort)
+{
+    struct retort_case {
+        const char* typed;
+        const char* shown;
+    };
+    const retort_case cases[] = {
+        {"0", "나: 화염공격, 별거 아니군!!\n\n[pause]펜타킬러에게 비웃음을 날렸다.\n\n[pause]"},
+        {"x", "나: 화염공격, 별거 아니군!!\n\n[pause]펜타킬러에게 비웃음을 날렸다.\n\n[pause]"},
+        {"1", "네 불에 네가 타 죽은 꼴이 되었군.\n\n[pause][pause]"},
+        {"2", "펜타킬러에게 비웃음을 날렸다.\n\n[pause]"},
+        {"-1", "펜타킬러에게 비웃음을 날렸다.\n\n[pause]"},
+    };
+    for (const retort_case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        expected::run script = path_script();
+        expect_path(script, {{spares, spares, spares, turn{sum::right, c.typed, "1"}, spares}});
+        play_path(script);
+        const std::string prompt = std::string("대사를 말하고 싶다면 0, 1, 2중 아무 키나 누르십시오.\n\n[ask ") + c.typed + "]";
+        EXPECT_NE(scripted::transcript().find(prompt + c.shown + "펜타킬러:다음을 기약하지."), std::string::npos);
+    }
+}
+
+// Only exactly 1 spares; every other entry at the spare prompt, a non-number included, executes.
+TEST(FirstPath, SparePromptEntries)
+{
+    struct spare_case {
+        const char* typed;
+        std::int32_t zabi;
+        std::int32_t kill;
+    };
+    const spare_case cases[] = {{"1", 5, 0}, {"0", 1, 4}, {"2", 1, 4}, {"-1", 1, 4}, {"x", 1, 4}};
+    for (const spare_case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const turn t{sum::right, "0", c.typed};
+        expected::run script = path_script();
+        expect_path(script, {{t, t, t, t, spares}});
+        const played p = play_path(script);
+        EXPECT_EQ(p.way, outcome::go_on);
+        EXPECT_EQ(p.zabi, c.zabi);
+        EXPECT_EQ(p.kill, c.kill);
+    }
+}
+
+// dap is one answer for the whole path: no number at the Rectangular's sum keeps the Trangular's answer,
+// which wins when the two sums happen to be equal.
+TEST(FirstPath, AnUnreadableSumKeepsTheAnswerBeforeIt)
+{
+    std::int64_t clock = scripted::default_clock;
+    for (;; ++clock) {
+        scripted::known_rand rng(clock);
+        const std::int32_t first = rng.roll(100) + rng.roll(100);
+        rng.roll(50);
+        if (rng.roll(1000) + rng.roll(1000) == first) break;
+    }
+    expected::run script = path_script(clock);
+    ASSERT_EQ(expect_path(script, {{spares, turn{sum::not_a_number, "0", "1"}, spares, spares, spares}}),
+              outcome::go_on);
+    const played p = play_path(script);
+    EXPECT_EQ(p.way, outcome::go_on);
+    EXPECT_EQ(p.zabi, 5);
+}
+
+// An entry that is not a number at the very first sum leaves no answer at all, which loses even a sum of 0.
+TEST(FirstPath, NoNumberAtTheFirstSumLosesEvenAZeroSum)
+{
+    std::int64_t clock = scripted::default_clock;
+    for (;; ++clock) {
+        scripted::known_rand rng(clock);
+        if (rng.roll(100) + rng.roll(100) == 0) break;
+    }
+    expected::run script = path_script(clock);
+    ASSERT_EQ(expect_path(script, {{turn{sum::not_a_number}, spares, spares, spares, spares}}), outcome::restart_game);
+    ASSERT_NE(script.text.find("0 + 0 = ?!?!?!?!\n\n[ask x]"), std::string::npos);
+    EXPECT_EQ(play_path(script).way, outcome::restart_game);
+}
+
+// The driver: a field defeat starts a new game at its first line, with fresh tallies.
+constexpr std::string_view prologue_lines[] = {
+    "에필로그\n",
+    "아주 오래된 고대 도시, 미스매스...\n",
+    "그 도시는 유클리타고라스가 창조 한 후 수학에 능통한 사람들이 살고 있었는데...\n",
+    "어느 날 지하세계(netherdeep)의 괴물들이 찾아와 마을을 파괴하고\n",
+    "자신들의 도시로 만들었지만\n",
+    "유클리타고라스가 쳐 놓은 방어저주에 걸려...\n",
+    "그들은 원래 형체를 잃어버린 결과\n",
+    "미스매스의 신전에 있던 갖가지 도형에 깃들어\n",
+    "지금까지 복수심을 키우며 살아왔다.\n",
+    "...\n\n...\n...\n\n..\n\n......\n\n\n..\n",
+    "나: 여긴 어디지...\n",
+    "나:뭐야..\n",
+    "미스매스...?\n",
+    "어디서 많이 들어본 이름인데...\n",
+};
+
+void expect_game_start(expected::run& r)
+{
+    r.paused("PLEASE PRESS ENTER KEY....\n");
+    for (const std::string_view line : prologue_lines) r.paused(line);
+    r.rng = scripted::known_rand(r.clock);
+    r.show("계속하시겠습니까..?!");
+    r.show("예...1 아니요...0");
+    r.type("1");
+    r.dap.reset(); // a new game's first path starts with no answer
+}
+
+TEST(FirstPath, TheDriverRestartsAfterAFieldDefeatWithFreshTallies)
+{
+    expected::run script;
+    // The first game spares four monsters and falls to the grey Starhand.
+    expect_game_start(script);
+    ASSERT_EQ(expect_path(script, {{spares, spares, spares, spares, turn{sum::wrong}}}), outcome::restart_game);
+    // The second game spares all five: with fresh tallies, zabi is 5 and the mercy route follows the corridor.
+    expect_game_start(script);
+    ASSERT_EQ(expect_path(script, {{spares, spares, spares, spares, spares}}), outcome::go_on);
+    const std::int32_t corridor = script.rng.roll(50);
+    for (std::int32_t i = 0; i < 10 * corridor; ++i) script.show("...");
+    script.paused({"무언가 기운이 심상치 않다.\n", "막다른 길인 것 같다.\n", "...\n...\n...\n..."});
+
+    scripted::begin(script.keys, script.lines, script.clock);
+    scripted::finishes([] { play(); });
+    const std::string& shown = scripted::transcript();
+    ASSERT_TRUE(scripted::same_text(script.text, shown.substr(0, script.text.size())));
+    // Whatever follows the corridor belongs to the finale of the route chosen. The mercy route's opens with
+    // thirty exclamation marks and a 1; the neutral route's (zabi 9 from a tally carried over) with 33 marks.
+    const std::string rest = shown.substr(script.text.size());
+    const std::string mercy_opening = "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!1\n";
+    EXPECT_EQ(rest.substr(0, std::min(rest.size(), mercy_opening.size())),
+              mercy_opening.substr(0, std::min(rest.size(), mercy_opening.size())));
+}
+
+} // namespace
+} // namespace numeriad
