@@ -1,5 +1,6 @@
 // The kill route's finale: Infinity Trangular, its sums, its three subtraction bouts and the final assault.
 #include "console/console.hpp"
+#include "journey/fights.hpp"
 #include "journey/scenes.hpp"
 
 #include <string_view>
@@ -12,12 +13,6 @@ constexpr std::string_view first_astral =
     "2010330428309481908102801284019 * 12481729434248172434981274912 = ?!?!?!?!?!?!?!?!?!?!?!?!?!\n";
 constexpr std::string_view second_astral =
     "34131330428309481908102801284019 * 57991729434248172434981274912 = ?!?!?!?!?!?!?!?!?!?!?!?!?!\n";
-
-void say(std::string_view text)
-{
-    show(text);
-    pause();
-}
 
 void trangular_appears()
 {
@@ -51,9 +46,9 @@ bool mercy_chosen(answer& chosex)
 
 void attack_dodged()
 {
-    say("인피니티 트랭귤러는 공격을 가볍게 피했다!\n");
-    say("나: 언젠가는 공격을 받게 될 거다!!!\n");
-    say("트랭귤러: 하지만 지금은 아니지.\n");
+    show_paused("인피니티 트랭귤러는 공격을 가볍게 피했다!\n");
+    show_paused("나: 언젠가는 공격을 받게 될 거다!!!\n");
+    show_paused("트랭귤러: 하지만 지금은 아니지.\n");
 }
 
 // The problem no number can answer, then the player's death; the game ends without a restart.
@@ -61,10 +56,10 @@ outcome astral_force(std::string_view astral, answer& tdap)
 {
     show(astral);
     ask(tdap); // whatever is typed, the death follows
-    say("트랭귤러:잘 가게나..\n");
-    say("죽음이 당신을 엄습했다...\n");
-    say("----------------------------------------------------------------\n");
-    say("end of numeriad...\n");
+    show_paused("트랭귤러:잘 가게나..\n");
+    show_paused("죽음이 당신을 엄습했다...\n");
+    show_paused("----------------------------------------------------------------\n");
+    show_paused("end of numeriad...\n");
     return outcome::end_game;
 }
 
@@ -72,11 +67,11 @@ outcome astral_force(std::string_view astral, answer& tdap)
 outcome revenge_death(std::string_view astral, answer& tdap)
 {
     trangular_appears();
-    say("트랭귤러:내 친구들과 나의 복수로!!!\n");
-    say("너를 이 세계에서 완전히 추방하겠노라!!!\n");
-    say("나: 잠깐만.. 이러러는게 아니였어..!\n");
-    say("변명은 필요엾다!!\n");
-    say("인피니티 카운팅-아스트랄 포스!!!\n");
+    show_paused("트랭귤러:내 친구들과 나의 복수로!!!\n");
+    show_paused("너를 이 세계에서 완전히 추방하겠노라!!!\n");
+    show_paused("나: 잠깐만.. 이러러는게 아니였어..!\n");
+    show_paused("변명은 필요엾다!!\n");
+    show_paused("인피니티 카운팅-아스트랄 포스!!!\n");
     return astral_force(astral, tdap);
 }
 
@@ -84,9 +79,9 @@ outcome revenge_death(std::string_view astral, answer& tdap)
 outcome mercy_death(std::string_view scorn1, std::string_view scorn2, std::string_view scorn3, answer& tdap)
 {
     trangular_appears();
-    say(scorn1);
-    say(scorn2);
-    say(scorn3);
+    show_paused(scorn1);
+    show_paused(scorn2);
+    show_paused(scorn3);
     return astral_force(first_astral, tdap);
 }
 
@@ -97,22 +92,22 @@ outcome infinitytrangular()
     answer tdap;
     answer chosex;
     reseed();
-    say("!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n");
-    say("나: 트..트랭귤러..??\n");
-    say("그래..\n");
-    say("나!!!!!!다!!!!!!!!!!!\n");
+    show_paused("!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n");
+    show_paused("나: 트..트랭귤러..??\n");
+    show_paused("그래..\n");
+    show_paused("나!!!!!!다!!!!!!!!!!!\n");
     trangular_appears();
-    say("나는 네가 죽인 모든 것들의 복수자!!!\n");
-    say("인피니티 트랭귤러다!!!!!\n");
-    say("나: 얼마나 강한지 따져 봐야 하겠군...\n");
+    show_paused("나는 네가 죽인 모든 것들의 복수자!!!\n");
+    show_paused("인피니티 트랭귤러다!!!!!\n");
+    show_paused("나: 얼마나 강한지 따져 봐야 하겠군...\n");
 
     {
         const std::int32_t tx = roll(10000);
         const std::int32_t ty = roll(10000);
         if (!sum_solved(tx, ty, tdap)) return revenge_death(first_astral, tdap);
     }
-    say("트랭귤러: 내가 일반 몬스터 같냐? 그거 하나 맞췄다고 좋아하게?\n");
-    say("트랭귤러: 더 무서운 공격이 기다리고 있다!\n");
+    show_paused("트랭귤러: 내가 일반 몬스터 같냐? 그거 하나 맞췄다고 좋아하게?\n");
+    show_paused("트랭귤러: 더 무서운 공격이 기다리고 있다!\n");
 
     {
         // The generator never yields more than 32767, so these operands stay within 0..32767.
@@ -139,44 +134,44 @@ outcome infinitytrangular()
                                "인피니티 카운팅-아스트랄 포스!!!\n", tdap);
         }
         if (y == 0) {
-            say("나: 죽어라, 이 괴물아!!\n");
-            say("트랭귤러: 살인마는 입 다물고 있으라고!!\n");
+            show_paused("나: 죽어라, 이 괴물아!!\n");
+            show_paused("트랭귤러: 살인마는 입 다물고 있으라고!!\n");
         } else if (y == 1) {
-            say("나: 날카로운 공격이다.\n");
-            say("트랭귤러:갑자기 진지해졌군. 내가 그렇게 무섭냐??\n");
+            show_paused("나: 날카로운 공격이다.\n");
+            show_paused("트랭귤러:갑자기 진지해졌군. 내가 그렇게 무섭냐??\n");
         } else {
-            say("나: 이제 좀 공격을 받을 때도 되지 않았냐?\n");
-            say("트랭귤러:그래, 내가 지금 지쳐가긴 해..잠깐, 내가 지금 무슨 말을..?\n");
-            say("트랭귤러:난 절대 지치지 않아!\n");
+            show_paused("나: 이제 좀 공격을 받을 때도 되지 않았냐?\n");
+            show_paused("트랭귤러:그래, 내가 지금 지쳐가긴 해..잠깐, 내가 지금 무슨 말을..?\n");
+            show_paused("트랭귤러:난 절대 지치지 않아!\n");
         }
         attack_dodged();
     }
 
     // The final assault: both prompts invite any key but read a number, which nothing looks at.
-    say("트랭귤러가 힘들어하는 것이 눈에 보인다\n");
+    show_paused("트랭귤러가 힘들어하는 것이 눈에 보인다\n");
     trangular_appears();
-    say("트랭귤러: 내 턴이 끝나면 너는 나를 죽이겠지!!\n");
-    say("트랭귤러: 그러니까 나는 내 턴을 계속할 거야!!\n");
-    say("나: 그럴 일은 없다!\n");
+    show_paused("트랭귤러: 내 턴이 끝나면 너는 나를 죽이겠지!!\n");
+    show_paused("트랭귤러: 그러니까 나는 내 턴을 계속할 거야!!\n");
+    show_paused("나: 그럴 일은 없다!\n");
     answer paaed;
     show("트랭귤러가 잠들었다.\n\n공격....아무 키나 누르시오 ");
     ask(paaed);
-    say("트랭귤러를 공격했다.\n");
-    say("트랭귤러가 공격을 피했다.\n");
-    say("트랭귤러:내가 그런 자잘한 술수에 넘어갈 것 같냐?\n");
+    show_paused("트랭귤러를 공격했다.\n");
+    show_paused("트랭귤러가 공격을 피했다.\n");
+    show_paused("트랭귤러:내가 그런 자잘한 술수에 넘어갈 것 같냐?\n");
     show("공격...아무키나 누르시오.\n");
     ask(paaed);
-    say("트랭귤러를 공격했다.\n");
-    say("트랭귤러: 아무리 공격해도 나는....나는....\n");
-    say("트랭귤러의 무게중심에 공격을 꽂아넣었다!!!!\n");
+    show_paused("트랭귤러를 공격했다.\n");
+    show_paused("트랭귤러: 아무리 공격해도 나는....나는....\n");
+    show_paused("트랭귤러의 무게중심에 공격을 꽂아넣었다!!!!\n");
     show(figure::broken_infinity_trangular);
     pause();
-    say("트랭귤러: 안 돼애애애애애애애애애애애애애애애애!!!!!!!!\n");
-    say("트랭귤러가 재로 변해서 사라졌다.\n");
-    say("나: 이게.......\n");
-    say("끝인가....\n");
-    say("-------------------------------------\n");
-    say("end of numeriad\n");
+    show_paused("트랭귤러: 안 돼애애애애애애애애애애애애애애애애!!!!!!!!\n");
+    show_paused("트랭귤러가 재로 변해서 사라졌다.\n");
+    show_paused("나: 이게.......\n");
+    show_paused("끝인가....\n");
+    show_paused("-------------------------------------\n");
+    show_paused(finale_closing);
     return outcome::temple_loop;
 }
 

@@ -17,25 +17,6 @@ bool answered(std::int32_t a, std::int32_t b, answer& dap)
     return dap == add(a, b);
 }
 
-void retort()
-{
-    show("대사를 말하고 싶다면 0, 1, 2중 아무 키나 누르십시오.\n");
-    std::int32_t x = 0;
-    ask(x);
-    if (x == 0) {
-        show("나: 화염공격, 별거 아니군!!\n");
-        pause();
-    }
-    if (x == 1) {
-        show("네 불에 네가 타 죽은 꼴이 되었군.\n");
-        pause();
-        pause();
-    } else {
-        show("펜타킬러에게 비웃음을 날렸다.\n");
-        pause();
-    }
-}
-
 } // namespace
 
 // No reseed: the operands continue the sequence from the caller's last draw.
@@ -67,9 +48,8 @@ std::int32_t pen()
         show("펜타킬러:이번에도 버틸 수 있을까?!\n");
         pause();
         if (answered(a, b, dap)) {
-            show(timeloop_victory);
-            pause();
-            retort();
+            victory();
+            three_way_retort();
             show("펜타킬러:하..하하..하하하...\n");
             pause();
             show("나는 여기에 잠시 머무르는 뜨거운 불일 뿐, 조금 있으면 꺼질 것이지.\n");

@@ -1,6 +1,7 @@
 // The neutral route's finale: Ragniche's trick question, three time-loop turns, the standoff and the flight.
 #include "console/console.hpp"
 #include "finales/timeloop.hpp"
+#include "journey/fights.hpp"
 #include "journey/scenes.hpp"
 
 #include <string_view>
@@ -176,7 +177,7 @@ outcome ragniche()
     pause();
 
     while (atk != 0) {
-        if (time_loop_turn() == 0) return defeat("필드에서 쫓겨났다...\n");
+        if (time_loop_turn() == 0) return defeat(driven_off);
         if (atk != 1) taunt(atk);
         atk = atk - 1;
     }

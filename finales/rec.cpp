@@ -30,8 +30,7 @@ std::int32_t rec()
     show("나: 답은 이것이다 이 사각형 괴물아!\n");
     pause();
     if (dap == add(a, b)) {
-        show(timeloop_victory);
-        pause();
+        victory();
         two_way_retort("나: 내가 너의 혼돈을 막았다!\n", "나: 혼돈은 뭐가 혼돈이라는 거야.. 푸흡!\n");
         show("렉랭귤러:하..하하..하하하..\n");
         pause();
@@ -39,7 +38,7 @@ std::int32_t rec()
         pause();
         // Time moves on before the player can answer: nothing is read, and the next key belongs to
         // the finale's next pause.
-        show("자비...1 처형...0\n");
+        show(spare_choices);
         return 1;
     }
     show("렉텡귤러:하..하하..하하하...\n");

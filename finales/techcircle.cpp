@@ -1,5 +1,6 @@
 // The mercy route's finale: Techcircle keeps attacking until the player's mercy makes it give in.
 #include "console/console.hpp"
+#include "journey/fights.hpp"
 #include "journey/scenes.hpp"
 
 namespace numeriad {
@@ -25,7 +26,7 @@ outcome defeat()
 {
     show("당신은 관대한 테크서클에게 당했다!\n\n어딘가에서 웃는 소리가 들려온다.\n");
     pause();
-    show("필드에서 쫓겨났다...\n");
+    show(driven_off);
     pause();
     return outcome::restart_game;
 }
@@ -48,7 +49,7 @@ outcome won()
     pause();
     show("..........................................\n");
     pause();
-    show("end of numeriad\n");
+    show(finale_closing);
     pause();
     return outcome::temple_loop;
 }

@@ -5,23 +5,10 @@
 
 namespace numeriad {
 
-void show_paused(std::string_view text)
-{
-    show(text);
-    pause();
-}
-
-void show_paused(std::initializer_list<std::string_view> texts)
-{
-    for (const std::string_view text : texts) show_paused(text);
-}
-
 void approach(std::int32_t times, std::string_view line)
 {
     for (std::int32_t i = 0; i < times; ++i) show_paused(line);
 }
-
-void victory() { show_paused("승리를 거뒀다!\n"); }
 
 verdict spare(std::string_view spare_line, std::string_view execute_line)
 {

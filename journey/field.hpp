@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/console.hpp"
+#include "journey/fights.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -21,15 +22,8 @@ verdict darktrangular(answer& dap);
 verdict flamepentakiller(answer& dap);
 verdict graystarhand(answer& dap);
 
-// Shows each text with a pause after it.
-void show_paused(std::string_view text);
-void show_paused(std::initializer_list<std::string_view> texts);
-
 // The lines of dots that open an encounter or a duel, each followed by a pause.
 void approach(std::int32_t times = 3, std::string_view line = "...");
-
-// "승리를 거뒀다!" and its pause, after every won fight.
-void victory();
 
 // The spare prompt, as the verdict it gives: only exactly 1 spares.
 verdict spare(std::string_view spare_line, std::string_view execute_line);
@@ -44,9 +38,7 @@ inline constexpr std::string_view trangular_answer_line = "나: 답은 이것이
 inline constexpr std::string_view trangular_defeat = "당신은 트랭귤러에게 당했다!\n";
 inline constexpr std::string_view driven_off_trangular = "필드에서 쫓겨났다.\n";
 
-// The second defeat line of every other field fight; the MOTHERSTAR revenge ends with the grey Starhand's
-// two defeat lines as well.
+// The MOTHERSTAR revenge ends with the grey Starhand's defeat lines as well.
 inline constexpr std::string_view starhand_defeat = "당신은 스타핸드에게 당했다!\n";
-inline constexpr std::string_view driven_off = "필드에서 쫓겨났다...\n";
 
 } // namespace numeriad

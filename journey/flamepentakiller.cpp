@@ -36,18 +36,7 @@ verdict flamepentakiller(answer& dap)
     if (dap != add(a, b)) return defeat();
     victory();
 
-    // The three-way retort tests 0 first and then 1, so 0 also takes the "any other value" line.
-    show("대사를 말하고 싶다면 0, 1, 2중 아무 키나 누르십시오.\n");
-    std::int32_t x = 0;
-    ask(x);
-    if (x == 0) show_paused("나: 화염공격, 별거 아니군!!\n");
-    if (x == 1) {
-        show("네 불에 네가 타 죽은 꼴이 되었군.\n");
-        pause();
-        pause();
-    } else {
-        show_paused("펜타킬러에게 비웃음을 날렸다.\n");
-    }
+    three_way_retort();
 
     show_paused("펜타킬러:다음을 기약하지. 꼭 이겨줄테다!\n");
     return spare("화염의 펜타킬러를 살려주었다!\n", "화염의 펜타킬러를 없애버렸다!\n");

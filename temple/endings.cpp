@@ -2,6 +2,7 @@
 #include "temple/endings.hpp"
 
 #include "console/console.hpp"
+#include "journey/fights.hpp"
 #include "journey/scenes.hpp"
 
 #include <initializer_list>
@@ -14,7 +15,7 @@ namespace {
 // thousand lines are only buffered, so they reach the screen in one write with the lines after them.
 void fade_out()
 {
-    show_each_with_pause({"...", "..."});
+    show_paused({"...", "..."});
     for (std::int32_t i = 0; i <= 999; ++i) show("...");
     show("------------------------------\n");
     end_of_numeriad();
@@ -22,19 +23,11 @@ void fade_out()
 
 } // namespace
 
-void show_each_with_pause(std::initializer_list<std::string_view> lines)
-{
-    for (const std::string_view line : lines) {
-        show(line);
-        pause();
-    }
-}
-
-void end_of_numeriad() { show_each_with_pause({"End\n", "Of\n", "Numeriad\n"}); }
+void end_of_numeriad() { show_paused({"End\n", "Of\n", "Numeriad\n"}); }
 
 void zabiend()
 {
-    show_each_with_pause({
+    show_paused({
         "유클리타고라스:잠깐..\n",
         "유클리타고라스:진짜 네가 내 손자인가..?\n",
         "나: 맞습니다.\n",
@@ -43,14 +36,14 @@ void zabiend()
     show("먼 옛날의 일이야...\n");
     show("난 미스매스라는 도시를 만들고, 며칠간 여행을 떠났었어...\n");
     pause();
-    show_each_with_pause({
+    show_paused({
         "그동안 괴물들에게 내 백성들이 죽어나갔지..\n",
         "다행히 괴물들은 내 저주에 걸려 죽이기 쉽도록 된 상태였지..\n",
     });
     show("난 방심했었어...\n");
     show("그중에 정신을 이상하게 만드는 괴물 데프컬러가 나를 공격했어..\n");
     pause();
-    show_each_with_pause({
+    show_paused({
         "나는 괴물로부터 도시를 지켜야 한다는 생각이 내 머리에 계속 맴돌았고\n",
         "거기서 난 벗어나지 못했지..\n",
         "아까 너를 공격한 것도 그 때문이야.\n",
@@ -66,7 +59,7 @@ void zabiend()
 
 void killend()
 {
-    show_each_with_pause({
+    show_paused({
         "유클리타고라스: 크으으으윽...\n",
         "나: 할아버지? 할아버지!!\n",
         "유클리타고라스: 한 가지만 묻겠다.. 왜 나를 할아버지라고 부르는 것이지?!\n",

@@ -1,5 +1,6 @@
 // The temple battle with Euclitagoras: five attack turns, each a problem and a choice of mercy or attack.
 #include "console/console.hpp"
+#include "journey/fights.hpp"
 #include "journey/scenes.hpp"
 #include "temple/endings.hpp"
 
@@ -17,7 +18,7 @@ constexpr std::string_view labrinth = "-정수론- sibreath co labrinth!!!\n";
 void intro()
 {
     show(".....\n");
-    show_each_with_pause({
+    show_paused({
         "인줄알았지..?\n",
         "이 마을에서 나갈 방법은 단 하나뿐\n",
         "마을 중앙에 있는 유클리타고라스의 신전에서 워프머신을 타는 것...\n",
@@ -30,7 +31,7 @@ void intro()
     show("설마....\n");
     show(figure::euclitagoras_eyes);
     pause();
-    show_each_with_pause({
+    show_paused({
         "유클리타고라스:나는 유클리타고라스다!!!\n",
         "유클리타고라스:누가 감히 이 신성한 마을에!!!\n",
         "발을 들여놓는 거냐!!!!\n",
@@ -74,10 +75,10 @@ void choose(std::string_view prompt, std::initializer_list<std::string_view> mer
     ask(run.zabiatk);
     if (run.zabiatk == 1) {
         run.ugzabi += 1;
-        show_each_with_pause(mercy_lines);
+        show_paused(mercy_lines);
     } else if (run.zabiatk == 2) {
         run.ugatk += 1;
-        show_each_with_pause(attack_lines);
+        show_paused(attack_lines);
     }
 }
 
@@ -100,7 +101,7 @@ std::int32_t temple_death()
 
 std::int32_t temple_timeout()
 {
-    show_each_with_pause({
+    show_paused({
         "유클리타고라스:5턴 동안 나를 굴복시키지도, 설득시키지도 못했군!!!!\n",
         "유클리타고라스:죽어라, 어린 침입자여!!!\n",
         "나는 가가스로 공격을 피했다. 다시 신전 밖으로 도망쳐 나왔다...\n",
