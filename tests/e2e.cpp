@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -125,6 +126,15 @@ game launch_terminal()
     return g;
 }
 
+// Bytes written to the game that it has not read yet.
+int unread_input(const game& g)
+{
+    int n = 0;
+    const int fd = g.terminal >= 0 ? g.terminal : g.to_game;
+    if (fd < 0 || ::ioctl(fd, FIONREAD, &n) != 0) return 0;
+    return n;
+}
+
 bool settle(game& g, int timeout_ms)
 {
     const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
@@ -139,11 +149,14 @@ bool settle(game& g, int timeout_ms)
             }
             return true;
         }
-        if (blocked_reading(g) && !readable(g)) {
-            // A terminal hands written bytes on with a short delay: wait for it to go quiet.
-            if (g.terminal >= 0 && (drain(g, 30), readable(g))) continue;
-            if (blocked_reading(g) && !readable(g)) return true;
-        }
+        // The order matters: once the input is read, a blocked read can only be the next one. A terminal
+        // always answers input with output (its echo of a line, the game's echo of a key), and hands bytes
+        // on with a short delay, so it must also have answered and gone quiet.
+        if (unread_input(g) != 0) continue;
+        if (g.terminal >= 0 && g.out.size() == g.out_at_send) continue;
+        if (!blocked_reading(g) || readable(g)) continue;
+        if (g.terminal >= 0 && (drain(g, 50), readable(g))) continue;
+        if (blocked_reading(g) && !readable(g)) return true;
     }
     return false;
 }
@@ -159,6 +172,7 @@ termios terminal_mode(const game& g)
 
 void send(game& g, std::string_view bytes)
 {
+    g.out_at_send = g.out.size();
     while (!bytes.empty()) {
         const ssize_t put = ::write(g.to_game, bytes.data(), bytes.size());
         if (put <= 0) {

@@ -15,6 +15,7 @@ struct game {
     int from_game = -1; // the game's standard output
     int terminal = -1;  // the terminal's own side, kept open to read its mode (-1 over a pipe)
     std::string out;    // everything the game has written so far (over a terminal, "\r\n" read as "\n")
+    std::size_t out_at_send = 0; // the size of out when input was last sent
     bool exited = false;
     int status = 0;     // the wait status once exited
 };
