@@ -227,6 +227,8 @@ TEST(EndToEndRoutes, RestartsRunInConstantMemory)
     EXPECT_EQ(count(many.out, "PLEASE PRESS ENTER KEY....\n"), 20001u);
     EXPECT_EQ(count(many.out, "당신은 트랭귤러에게 당했다!\n"), 20000u);
     EXPECT_TRUE(many.out.ends_with(prologue_and_prompt()));
+    // The sanitizers' own bookkeeping grows with the work done, so only a plain build measures memory.
+    if (NUMERIAD_SANITIZED) GTEST_SKIP() << "memory is not measured in a sanitizer build";
     EXPECT_LT(many.max_rss_kib - few.max_rss_kib, 512) << few.max_rss_kib << " KiB, then " << many.max_rss_kib;
 }
 
