@@ -3,7 +3,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all play test sanitize windows clean
+.PHONY: all play test sanitize windows bench clean
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -16,6 +16,13 @@ play: all
 
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Benchmarks of the console rules and of whole scripted games (Google Benchmark), and the real binary's
+# time and peak memory over 20000 restarts through a pipe.
+bench: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target numeriad_bench numeriad
+	./$(BUILD)/numeriad_bench
+	bash tests/bench_restarts.sh $(BUILD)/numeriad
 
 sanitize:
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DNUMERIAD_SANITIZE=ON
