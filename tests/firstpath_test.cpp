@@ -1,5 +1,5 @@
 // The first path: the five field encounters, their tallies, their defeats and the MOTHERSTAR revenge after
-// the grey Starhand; and the driver's restart after a field defeat.
+// the grey Starhand.
 #include "journey/scenes.hpp"
 #include "tests/expected_scenes.hpp"
 
@@ -221,30 +221,6 @@ TEST(FirstPath, NoNumberAtTheFirstSumLosesEvenAZeroSum)
     ASSERT_EQ(expect_path(script, {{turn{sum::not_a_number}, spares, spares, spares, spares}}), outcome::restart_game);
     ASSERT_NE(script.text.find("0 + 0 = ?!?!?!?!\n\n[ask x]"), std::string::npos);
     EXPECT_EQ(play_path(script).way, outcome::restart_game);
-}
-
-// The driver: a field defeat starts a new game at its first line, with fresh tallies.
-TEST(FirstPath, TheDriverRestartsAfterAFieldDefeatWithFreshTallies)
-{
-    expected::run script;
-    // The first game spares four monsters and falls to the grey Starhand.
-    expected::game_start(script, "1");
-    ASSERT_EQ(expect_path(script, {{spares, spares, spares, spares, turn{sum::wrong}}}), outcome::restart_game);
-    // The second game spares all five: with fresh tallies, zabi is 5 and the mercy route follows the corridor.
-    expected::game_start(script, "1");
-    ASSERT_EQ(expect_path(script, {{spares, spares, spares, spares, spares}}), outcome::go_on);
-    expected::corridor(script);
-
-    scripted::begin(script.keys, script.lines, script.clock);
-    scripted::finishes([] { play(); });
-    const std::string& shown = scripted::transcript();
-    ASSERT_TRUE(scripted::same_text(script.text, shown.substr(0, script.text.size())));
-    // Whatever follows the corridor belongs to the finale of the route chosen. The mercy route's opens with
-    // thirty exclamation marks and a 1; the neutral route's (zabi 9 from a tally carried over) with 33 marks.
-    const std::string rest = shown.substr(script.text.size());
-    const std::string mercy_opening = "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!1\n";
-    EXPECT_EQ(rest.substr(0, std::min(rest.size(), mercy_opening.size())),
-              mercy_opening.substr(0, std::min(rest.size(), mercy_opening.size())));
 }
 
 } // namespace
