@@ -56,8 +56,9 @@ void lose_first_problem(run& r, finale f)
         namespace inf = expected::infinity_finale;
         const inf::operands o = inf::operands_at(r.scene_clock); // the finale reseeds at its start
         const std::string wrong = inf::number(o.sum1_x + o.sum1_y + 1);
-        r.append(inf::script{}.entry().problem(o.sum1_x, " + ", o.sum1_y, wrong).revenge_death(inf::first_astral, "0").text,
-                 wrong + "\n0\n");
+        inf::script shown;
+        shown.entry().problem(o.sum1_x, " + ", o.sum1_y, wrong).revenge_death(inf::first_astral, "0");
+        r.append(shown.text, wrong + "\n0\n");
         return;
     }
     }
