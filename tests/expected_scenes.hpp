@@ -1,7 +1,8 @@
-// The transcripts the first-path and MOTHERSTAR tests expect, built step by step from the scenes' texts and
-// the known rolls, together with the keys and lines that the player types along the way.
+// The transcripts the driver, first-path and MOTHERSTAR tests expect, built step by step from the scenes'
+// texts and the known rolls, together with the keys and lines that the player types along the way.
 #pragma once
 
+#include "journey/scenes.hpp"
 #include "tests/scripted.hpp"
 
 #include <array>
@@ -68,6 +69,14 @@ struct run {
         for (const std::string_view t : ts) paused(t);
     }
     void figure(std::string_view lines_shown) { text += lines_shown; }
+    // A stretch built elsewhere: what it shows, with an Enter for each of its pauses, and the lines typed.
+    void append(std::string_view shown, std::string_view typed_lines = {})
+    {
+        text += shown;
+        lines += typed_lines;
+        for (std::size_t at = shown.find("[pause]"); at != std::string_view::npos; at = shown.find("[pause]", at + 1))
+            keys += '\n';
+    }
     void type(std::string_view typed)
     {
         lines += typed;
@@ -234,10 +243,7 @@ inline bool flame_pentakiller(run& r, const turn& t, sum first = sum::right)
     r.paused("승리를 거뒀다!\n");
     r.show("대사를 말하고 싶다면 0, 1, 2중 아무 키나 누르십시오.\n");
     r.type(t.reply);
-    const std::string shown = three_way_shown(t.reply);
-    r.text += shown;
-    for (std::size_t at = shown.find("[pause]"); at != std::string::npos; at = shown.find("[pause]", at + 1))
-        r.keys += '\n';
+    r.append(three_way_shown(t.reply));
     r.paused("펜타킬러:다음을 기약하지. 꼭 이겨줄테다!\n");
     spare_prompt(r, t.spare, "화염의 펜타킬러를 살려주었다!\n", "화염의 펜타킬러를 없애버렸다!\n");
     return true;
@@ -445,6 +451,65 @@ inline std::int32_t motherstar(run& r, const std::array<turn, 3>& duels, const s
     }
     boss_fight(r, phases);
     return 1;
+}
+
+// The player's whole first path: one turn per encounter, and for the revenge after the grey Starhand's
+// execution, the duels and boss phases.
+struct path {
+    std::array<turn, 5> field;
+    std::array<turn, 3> duels{};
+    std::array<phase, 3> phases{};
+    sum pentakiller_first = sum::right;
+};
+
+// Builds the expected script of a first path; the outcome firstpath is expected to give.
+inline outcome expect_path(run& r, const path& p)
+{
+    if (!death_trangular(r, p.field[0])) return outcome::restart_game;
+    if (!chaos_rectangular(r, p.field[1])) return outcome::restart_game;
+    if (!dark_trangular(r, p.field[2])) return outcome::restart_game;
+    if (!flame_pentakiller(r, p.field[3], p.pentakiller_first)) return outcome::restart_game;
+    if (!gray_starhand(r, p.field[4])) return outcome::restart_game;
+    if (p.field[4].spare == "1") return outcome::go_on;
+    return motherstar(r, p.duels, p.phases) == 0 ? outcome::end_game : outcome::go_on;
+}
+
+// The driver's own steps.
+
+constexpr std::string_view prologue_lines[] = {
+    "에필로그\n",
+    "아주 오래된 고대 도시, 미스매스...\n",
+    "그 도시는 유클리타고라스가 창조 한 후 수학에 능통한 사람들이 살고 있었는데...\n",
+    "어느 날 지하세계(netherdeep)의 괴물들이 찾아와 마을을 파괴하고\n",
+    "자신들의 도시로 만들었지만\n",
+    "유클리타고라스가 쳐 놓은 방어저주에 걸려...\n",
+    "그들은 원래 형체를 잃어버린 결과\n",
+    "미스매스의 신전에 있던 갖가지 도형에 깃들어\n",
+    "지금까지 복수심을 키우며 살아왔다.\n",
+    "...\n\n...\n...\n\n..\n\n......\n\n\n..\n",
+    "나: 여긴 어디지...\n",
+    "나:뭐야..\n",
+    "미스매스...?\n",
+    "어디서 많이 들어본 이름인데...\n",
+};
+
+// A game's first line, the prologue, the reseed and the start prompt answered with typed.
+inline void game_start(run& r, std::string_view typed)
+{
+    r.paused("PLEASE PRESS ENTER KEY....\n");
+    for (const std::string_view line : prologue_lines) r.paused(line);
+    r.rng = scripted::known_rand(r.clock);
+    r.show("계속하시겠습니까..?!");
+    r.show("예...1 아니요...0");
+    r.type(typed);
+    r.dap.reset(); // a new game's first path starts with no answer
+}
+
+inline void corridor(run& r)
+{
+    const std::int32_t dots = r.roll(50);
+    for (std::int32_t i = 0; i < 10 * dots; ++i) r.show("...");
+    r.paused({"무언가 기운이 심상치 않다.\n", "막다른 길인 것 같다.\n", "...\n...\n...\n..."});
 }
 
 } // namespace numeriad::expected

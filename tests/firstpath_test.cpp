@@ -1,37 +1,18 @@
 // The first path: the five field encounters, their tallies, their defeats and the MOTHERSTAR revenge after
-// the grey Starhand; and the driver's restart after a field defeat.
+// the grey Starhand.
 #include "journey/scenes.hpp"
 #include "tests/expected_scenes.hpp"
 
 namespace numeriad {
 namespace {
 
+using expected::expect_path;
+using expected::path;
 using expected::phase;
 using expected::sum;
 using expected::executes;
 using expected::spares;
 using expected::turn;
-
-// The player's whole first path: one turn per encounter, and for the revenge after the grey Starhand's
-// execution, the duels and boss phases.
-struct path {
-    std::array<turn, 5> field;
-    std::array<turn, 3> duels{};
-    std::array<phase, 3> phases{};
-    sum pentakiller_first = sum::right;
-};
-
-// Builds the expected script of a first path; the outcome firstpath is expected to give.
-outcome expect_path(expected::run& r, const path& p)
-{
-    if (!expected::death_trangular(r, p.field[0])) return outcome::restart_game;
-    if (!expected::chaos_rectangular(r, p.field[1])) return outcome::restart_game;
-    if (!expected::dark_trangular(r, p.field[2])) return outcome::restart_game;
-    if (!expected::flame_pentakiller(r, p.field[3], p.pentakiller_first)) return outcome::restart_game;
-    if (!expected::gray_starhand(r, p.field[4])) return outcome::restart_game;
-    if (p.field[4].spare == "1") return outcome::go_on;
-    return expected::motherstar(r, p.duels, p.phases) == 0 ? outcome::end_game : outcome::go_on;
-}
 
 struct played {
     outcome way;
@@ -240,60 +221,6 @@ TEST(FirstPath, NoNumberAtTheFirstSumLosesEvenAZeroSum)
     ASSERT_EQ(expect_path(script, {{turn{sum::not_a_number}, spares, spares, spares, spares}}), outcome::restart_game);
     ASSERT_NE(script.text.find("0 + 0 = ?!?!?!?!\n\n[ask x]"), std::string::npos);
     EXPECT_EQ(play_path(script).way, outcome::restart_game);
-}
-
-// The driver: a field defeat starts a new game at its first line, with fresh tallies.
-constexpr std::string_view prologue_lines[] = {
-    "에필로그\n",
-    "아주 오래된 고대 도시, 미스매스...\n",
-    "그 도시는 유클리타고라스가 창조 한 후 수학에 능통한 사람들이 살고 있었는데...\n",
-    "어느 날 지하세계(netherdeep)의 괴물들이 찾아와 마을을 파괴하고\n",
-    "자신들의 도시로 만들었지만\n",
-    "유클리타고라스가 쳐 놓은 방어저주에 걸려...\n",
-    "그들은 원래 형체를 잃어버린 결과\n",
-    "미스매스의 신전에 있던 갖가지 도형에 깃들어\n",
-    "지금까지 복수심을 키우며 살아왔다.\n",
-    "...\n\n...\n...\n\n..\n\n......\n\n\n..\n",
-    "나: 여긴 어디지...\n",
-    "나:뭐야..\n",
-    "미스매스...?\n",
-    "어디서 많이 들어본 이름인데...\n",
-};
-
-void expect_game_start(expected::run& r)
-{
-    r.paused("PLEASE PRESS ENTER KEY....\n");
-    for (const std::string_view line : prologue_lines) r.paused(line);
-    r.rng = scripted::known_rand(r.clock);
-    r.show("계속하시겠습니까..?!");
-    r.show("예...1 아니요...0");
-    r.type("1");
-    r.dap.reset(); // a new game's first path starts with no answer
-}
-
-TEST(FirstPath, TheDriverRestartsAfterAFieldDefeatWithFreshTallies)
-{
-    expected::run script;
-    // The first game spares four monsters and falls to the grey Starhand.
-    expect_game_start(script);
-    ASSERT_EQ(expect_path(script, {{spares, spares, spares, spares, turn{sum::wrong}}}), outcome::restart_game);
-    // The second game spares all five: with fresh tallies, zabi is 5 and the mercy route follows the corridor.
-    expect_game_start(script);
-    ASSERT_EQ(expect_path(script, {{spares, spares, spares, spares, spares}}), outcome::go_on);
-    const std::int32_t corridor = script.rng.roll(50);
-    for (std::int32_t i = 0; i < 10 * corridor; ++i) script.show("...");
-    script.paused({"무언가 기운이 심상치 않다.\n", "막다른 길인 것 같다.\n", "...\n...\n...\n..."});
-
-    scripted::begin(script.keys, script.lines, script.clock);
-    scripted::finishes([] { play(); });
-    const std::string& shown = scripted::transcript();
-    ASSERT_TRUE(scripted::same_text(script.text, shown.substr(0, script.text.size())));
-    // Whatever follows the corridor belongs to the finale of the route chosen. The mercy route's opens with
-    // thirty exclamation marks and a 1; the neutral route's (zabi 9 from a tally carried over) with 33 marks.
-    const std::string rest = shown.substr(script.text.size());
-    const std::string mercy_opening = "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!1\n";
-    EXPECT_EQ(rest.substr(0, std::min(rest.size(), mercy_opening.size())),
-              mercy_opening.substr(0, std::min(rest.size(), mercy_opening.size())));
 }
 
 } // namespace

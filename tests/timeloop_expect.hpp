@@ -1,5 +1,5 @@
-// What the time-loop encounters show, built from their lines and the known rolls, for the scene tests of
-// the encounters and of the Ragniche finale.
+// What the time-loop encounters and the Ragniche finale show, built from their lines and the known rolls,
+// for the scene tests of the encounters, of the finale and of the driver.
 #pragma once
 
 #include "tests/scripted.hpp"
@@ -76,7 +76,7 @@ inline std::string tri_opening(operands o, std::string_view typed)
            said("나: 답은 이것이다 이 삼각형 괴물아!\n");
 }
 inline const std::string tri_won =
-    said("트랭귤러:하...하하..하하하..\n") + said("트랭귤러:난 과거에 묻힌 나그네일 뿐이라고..\n");
+           said("트랭귤러:하...하하..하하하..\n") + said("트랭귤러:난 과거에 묻힌 나그네일 뿐이라고..\n");
 inline const std::string tri_lost = said("트랭귤러:하..하하..하하하..\n") + said("트랭귤러:시간이 기뻐 하겠군..\n");
 
 // rec: from the banner to the answer line, then either ending; a won rec ends on the unanswered prompt.
@@ -94,7 +94,7 @@ inline std::string rec_won(std::string_view retort_typed, std::string_view retor
            said("렉텡귤러:시간은 아무도 막을 수 없다고들 하지.\n") + "자비...1 처형...0\n\n";
 }
 inline const std::string rec_lost =
-    said("렉텡귤러:하..하하..하하하...\n") + said("렉텡귤러:시간이 기뻐 하겠군....\n");
+           said("렉텡귤러:하..하하..하하하...\n") + said("렉텡귤러:시간이 기뻐 하겠군....\n");
 
 // pen: the first problem, the second problem, and the endings.
 inline std::string pen_opening(operands o, std::string_view typed)
@@ -166,6 +166,90 @@ inline played lost(encounter e, std::int64_t clock)
     }
     }
     return {};
+}
+
+// The Ragniche finale: its entry and trick question, the turns' ends and taunts, the stuck time, the
+// standoff menu, the flight and the offer.
+
+inline const std::string face = "           0   0         \n             _           \n\n[pause]";
+inline const std::string startled_face = "           0   0         \n             ㅁ           \n\n[pause]";
+inline const std::string backtrack_force = said("타임 어택-백트랙 포스!!\n");
+
+inline std::string entry(std::string_view trick_typed)
+{
+    return said(repeated("!", 33)) + said("앗! 기록의 라그니쳬가 나타났다!!\n") + face +
+           said("하...하하...하하하...하하하하...하하하하하\n") +
+           said("\nNUMERIAD...\n...\n...\n..\n.\n RAGNICHE TALE\n\n\n") + said("너가 생각도 못한 공격을 준비했어!\n") +
+           "1+1=?!?!?!\n[ask " + std::string(trick_typed) + "]";
+}
+
+inline const std::string after_trick = said("재밌군...\n하...하하...하하하...하하하하...하하하하하\n") + face +
+                                       said("잠깐. 설마 이게 끝이라고 생각한 건 아니겠지.\n") +
+                                       said("내가 왜 기록의 라그니쳬인 줄은 아는가..?!?!\n") + backtrack_force;
+
+inline const std::string turn_end = time_banner + "[pause]";
+
+inline std::string defeat(std::string_view thrown_out)
+{
+    return said("당신은 기록의 라그니쳬에게 당했다!\n\n어딘가에서 낄낄 웃는 소리가 들려온다.\n") + said(thrown_out);
+}
+
+inline std::string taunt(bool second)
+{
+    return face + (second ? "하.. 끝까지 해보겠다는 건가..?\n\n" : "") + said("용케 다시 돌아왔군.\n") +
+           said("꼭 돌아오는 것만이 좋은 것이 아닐 텐데..\n\n나와 함께 이 시간속에 영원히 갇히고 싶은 거냐..?\n") +
+           backtrack_force;
+}
+
+inline const std::string failed_time_attack = said("이제 다시 각오해라!!\n") + said(repeated("time", 4) + "tim\n") +
+                                              said("젠장! 이게 어떻게 된 거야..?!?!?!\n");
+
+inline const std::string stuck_time = face + said("끝까지 해보자..\n") + said("타임어택-백트렉 포스!!\n") +
+                                      said(repeated("time", 5) + "\n") + said("뭐..뭐야..?왜 안되는거지?\n") +
+                                      failed_time_attack + said("...\n...\n...") + said("기록의 라그니쳬가 당황했다.\n");
+
+inline std::string menu(std::string_view typed) { return "자비...1 공격...2 도망...3\n\n[ask " + std::string(typed) + "]"; }
+
+inline std::string flee_question(std::string_view typed)
+{
+    return startled_face + said("잠깐!! 너 어디 가는 거야..!!!\n") + said("내 이야기를 좀 들어 보고 가라고!!\n") +
+           "들어 보시겠습니까? 예..1 아니오..2\n\n[ask " + std::string(typed) + "]";
+}
+
+inline std::string offer(std::string_view typed)
+{
+    return said("기록이라는 능력은 참 재밌는 것이지..\n") + said("과거와 현재를 마음대로 하는 능력...\n") +
+           said("그런 의미에서 나와 함께\n") + "처음으로 돌아가지 않겠니..?!\n\n수락...1 거절...2\n\n[ask " +
+           std::string(typed) + "]";
+}
+
+inline const std::string accepted = said("하...하하...하하하...하하하하...하하하하하!!!\n\n넌 내 술수에 걸려들었다\n") +
+                                    said("이 게임을, 처음부터 다시 시작하는 거야!!!!\n\n\n");
+inline const std::string refused = said("절대 안 돼!! 여기서 나갈 순 없어!!!\n");
+inline const std::string escape = said("안돼" + repeated("애", 16) + "!!!!!!!\n") + said("당신은 기록의 라그니쳬로부터 도망쳤다.\n") +
+                                  said(repeated("-", 57) + "\n") + "END OF NUMERIAD\n";
+
+// The first clock second from which a time-loop turn draws this nansu.
+inline std::int64_t clock_for(std::int32_t nansu)
+{
+    std::int64_t c = scripted::default_clock;
+    while (scripted::known_rand(c).roll(10) + 1 != nansu) ++c;
+    return c;
+}
+
+// Every turn reseeds from the same scripted second, so all three turns play the same encounter.
+inline std::int64_t clock_for(encounter e)
+{
+    return clock_for(e == encounter::tri ? 3 : e == encounter::rec ? 1 : 2);
+}
+
+// Three won turns with both taunts, up to the standoff menu.
+inline played to_the_standoff(encounter e, std::int64_t clock)
+{
+    const played turn = won(e, clock);
+    return {"2\n" + turn.lines + turn.lines + turn.lines,
+            entry("2") + after_trick + turn.shown + turn_end + taunt(false) + turn.shown + turn_end + taunt(true) +
+                turn.shown + turn_end + stuck_time};
 }
 
 } // namespace numeriad::expect

@@ -1,7 +1,11 @@
-// Building blocks of expected transcripts, and the transcripts of the two endings (Enter at every pause,
-// so no key is echoed).
+// Building blocks of expected transcripts, and the transcripts of the temple battle and of the two endings
+// (Enter at every pause, so no key is echoed).
 #pragma once
 
+#include "tests/scripted.hpp"
+
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -66,3 +70,150 @@ inline std::string killend()
 }
 
 } // namespace numeriad::expected
+
+// The temple battle: its texts, the problems the known rolls give, and a whole battle as played.
+namespace numeriad::expected::temple {
+
+inline const std::string eyes = "       0          0 \n      000        000\n       0          0\n\n[pause]";
+
+inline const std::string intro = ".....\n\n" +
+                                 paused({"인줄알았지..?\n", "이 마을에서 나갈 방법은 단 하나뿐\n",
+                                         "마을 중앙에 있는 유클리타고라스의 신전에서 워프머신을 타는 것...\n",
+                                         "일단 신전 안으로 이동했다...\n", "...\n", "...\n", "...\n",
+                                         "어둠 속에서 두 눈이 반짝였다...\n"}) +
+                                 "설마....\n\n" + eyes +
+                                 paused({"유클리타고라스:나는 유클리타고라스다!!!\n",
+                                         "유클리타고라스:누가 감히 이 신성한 마을에!!!\n", "발을 들여놓는 거냐!!!!\n",
+                                         "나:할.. 할아버지?\n", "유클리타고라스:나는 네가 누군지 관심없다!!\n",
+                                         "유클리타고라스:오직 가소로운 침입자 한 명만 보일 뿐!!!\n",
+                                         "유클리타고라스는 5턴 안에 승부가 결정난다! 그 안에 설득시키거나 없애야 한다!\n"});
+
+inline const std::string timeout_text =
+    paused({"유클리타고라스:5턴 동안 나를 굴복시키지도, 설득시키지도 못했군!!!!\n",
+            "유클리타고라스:죽어라, 어린 침입자여!!!\n",
+            "나는 가가스로 공격을 피했다. 다시 신전 밖으로 도망쳐 나왔다...\n"}) +
+    std::string(46, '-') + "\n\n" + paused({"End of Numeriad\n"});
+
+inline const std::string death_text = eyes + "유클리타고라스: 침입자는 죽음으로서 반성 하라!!!!\n\n죽음이 엄습해 왔다...\n\n" +
+                                 paused({"End\n", "Of\n", "Numeriad\n"});
+
+inline const char* const names[5] = {
+    "-원론- develop of the counting!!!\n", "-원론- Plazma Number m;ultiply!!!\n",
+    "-정수론- la death brazuris!!!\n",     "-정수론- sibreath co labrinth!!!\n",
+    "-정수론- sibreath co labrinth!!!\n",
+};
+inline const char* const prompts[5] = {"1...자비 2....공격", "1...자비 2....공격", "1...자비 2....공격",
+                                       "1...자비 2....공격", "자비..1 공격..2"};
+inline const std::string mercy_lines[5] = {
+    paused({"유클리타고라스:자비를 베푼답시고 잘못을 회피하려 하지 마라!!\n", "나:할아버지를 죽이고 싶지는 않습니다!!\n"}),
+    paused({"유클리타고라스:자비를 베풀어도 너의 잘못은 사라지지 않는다!!\n",
+            "나: 나는 잘못을 덮으려고 자비를 베푸는 것이 아니야!!\n"}),
+    paused({"유클리타고라스:자비..자비라!!\n", "나: 할아버지...제발!!\n"}),
+    paused({"유클리타고라스:자비..자비라!!\n", "나: 할아버지...제발!!\n"}),
+    paused({"유클리타고라스:...\n"}),
+};
+inline const std::string attack_lines[5] = {
+    paused({"유클리타고라스:감히 나에게 공격을 하다니!!\n", "나: 어쩔 수 없는 선택이었어요!!\n"}),
+    paused({"유클리타고라스:크윽. 하지만 이깟 공격이 나에게 먹힐 것 같냐!!!!\n", "나: 죽으라고 한 공격이 아닙니다!!\n"}),
+    paused({"유클리타고라스:이깟 공격은 나에게 일간의 데미지도 주지 못한다!!!!\n", "나: 제발...!!\n"}),
+    paused({"유클리타고라스:이깟 공격은 나에게 일간의 데미지도 주지 못한다!!!!\n", "나: 제발...!!\n"}),
+    paused({"유클리타고라스:크윽!!!\n"}),
+};
+
+struct problem {
+    std::string text;
+    std::int32_t right;
+};
+
+inline std::string printed(const char* format, std::initializer_list<std::int32_t> values)
+{
+    std::string text;
+    auto value = values.begin();
+    for (const char* f = format; *f != '\0'; ++f) {
+        if (f[0] == '%' && f[1] == 'd') {
+            text += std::to_string(*value++);
+            ++f;
+        } else {
+            text += *f;
+        }
+    }
+    return text;
+}
+
+// The five problems of a battle reseeded at the given second, operands drawn in the order of the turns.
+inline std::array<problem, 5> problems_at(std::int64_t clock)
+{
+    scripted::known_rand r(clock);
+    std::array<problem, 5> p;
+    {
+        const std::int32_t a = r.roll(1000), b = r.roll(1000), c = r.roll(1000);
+        p[0] = {printed("%d + %d + %d =?!?!?!?!?!\n", {a, b, c}), a + b + c};
+    }
+    {
+        const std::int32_t a = r.roll(10) + 2, b = r.roll(10) + 2, c = r.roll(10) + 2;
+        p[1] = {printed("%d * %d * %d =?!?!?!?!?!\n", {a, b, c}), a * b * c};
+    }
+    {
+        const std::int32_t a = r.roll(1000) + 2, b = r.roll(10) + 2, c = r.roll(1000) + 2;
+        p[2] = {printed("%d * %d + %d =?!?!?!?!?!\n", {a, b, c}), a * b + c};
+    }
+    {
+        const std::int32_t a = r.roll(1000) + 2, b = r.roll(10) + 2, c = r.roll(100) + 2;
+        p[3] = {printed("%d * %d - %d =?!?!?!?!?!\n", {a, b, c}), a * b - c};
+    }
+    {
+        const std::int32_t a = r.roll(10) + 2, b = r.roll(10) + 2, c = r.roll(10) + 2, d = r.roll(10) + 2;
+        p[4] = {printed("%d * %d * %d * %d=?!?!?!?!?!\n", {a, b, c, d}), a * b * c * d};
+    }
+    return p;
+}
+
+enum class close { mercy_ending, kill_ending, timeout, death };
+
+struct battle {
+    const char* name;
+    const char* choices[5];  // the entry at each choice prompt reached
+    int wrong_turn;          // the turn answered wrong (1..5), 0 when every answer is right
+    const char* wrong_entry; // what is typed there; nullptr: the right answer plus one
+    close ends;
+    std::int32_t returns;
+};
+
+struct script {
+    std::string lines;
+    std::string transcript;
+};
+
+// What the player types and sees in one battle: the known rolls put into the battle's literal texts.
+inline script played(const battle& b, std::int64_t clock)
+{
+    const std::array<problem, 5> p = problems_at(clock);
+    script s{"", intro};
+    std::string held; // the last number typed at a choice: an entry that is not a number keeps it
+    for (int turn = 1; turn <= 5; ++turn) {
+        const problem& q = p[static_cast<std::size_t>(turn - 1)];
+        const bool wrong = turn == b.wrong_turn;
+        const std::string typed = !wrong ? std::to_string(q.right)
+                                  : b.wrong_entry ? b.wrong_entry
+                                                  : std::to_string(q.right + 1);
+        s.lines += typed + "\n";
+        s.transcript += paused({"유클리타고라스: 침입자여, 죽음을 맞이하라!!!\n"}) + eyes + names[turn - 1] + "\n" +
+                        q.text + "[ask " + typed + "]";
+        if (wrong) break;
+        const std::string choice = b.choices[turn - 1];
+        s.lines += choice + "\n";
+        s.transcript += std::string(prompts[turn - 1]) + "\n[ask " + choice + "]";
+        if (!choice.empty() && choice.find_first_not_of("-0123456789") == std::string::npos) held = choice;
+        if (held == "1") s.transcript += mercy_lines[turn - 1];
+        if (held == "2") s.transcript += attack_lines[turn - 1];
+    }
+    switch (b.ends) {
+    case close::mercy_ending: s.transcript += expected::zabiend(); break;
+    case close::kill_ending: s.transcript += expected::killend(); break;
+    case close::timeout: s.transcript += timeout_text; break;
+    case close::death: s.transcript += death_text; break;
+    }
+    return s;
+}
+
+} // namespace numeriad::expected::temple
