@@ -1,6 +1,7 @@
 // The Pentakiller's time-loop encounter: two sums in a row, then a three-way retort.
 #include "console/console.hpp"
 #include "finales/timeloop.hpp"
+#include "journey/field.hpp"
 #include "journey/fights.hpp"
 #include "journey/scenes.hpp"
 
@@ -12,7 +13,7 @@ namespace {
 bool answered(std::int32_t a, std::int32_t b, answer& dap)
 {
     sum_problem(a, b, dap);
-    show("나: 답은 이것이다 이 오각형 괴물아!\n");
+    show(pentagon_answer_line);
     pause();
     return dap == add(a, b);
 }
@@ -31,21 +32,21 @@ std::int32_t pen()
     show(figure::pentakiller);
     pause();
     for (int i = 0; i < 2; ++i) {
-        show("앗! 화염의 펜타킬러가 나타났다!\n");
+        show(pentakiller_appears);
         pause();
     }
     std::int32_t a = roll(1000) + 100;
     std::int32_t b = roll(1000) + 100;
     show("화염의 펜타킬러가 죽음의 배틀을 걸어왔다!\n");
     pause();
-    show("펜타킬러:내 화염을 막아 보시지!!!\n");
+    show(pentakiller_taunt);
     pause();
     if (answered(a, b, dap)) {
-        show("펜타킬러: 아직이다! 나는 체력이 반이나 남아있는데 너는 어떨까..?!\n");
+        show(pentakiller_half_left);
         pause();
         a = roll(10000) + 1000;
         b = roll(10000) + 1000;
-        show("펜타킬러:이번에도 버틸 수 있을까?!\n");
+        show(pentakiller_again);
         pause();
         if (answered(a, b, dap)) {
             victory();

@@ -1,6 +1,7 @@
 // The Rectangular's time-loop encounter: one sum, a retort, and a spare prompt that nobody answers.
 #include "console/console.hpp"
 #include "finales/timeloop.hpp"
+#include "journey/field.hpp"
 #include "journey/fights.hpp"
 #include "journey/scenes.hpp"
 
@@ -17,21 +18,21 @@ std::int32_t rec()
     show(figure::rectangular);
     pause();
     roll(50); // moves the generator on: the operands are the second and third outputs after the reseed
-    show("앗! 혼돈의 렉랭귤러가 나타났다!\n");
+    show(chaos_rectangular_appears);
     pause();
     const std::int32_t a = roll(1000);
     const std::int32_t b = roll(1000);
-    show("혼돈의 렉랭귤러가 죽음의 배틀을 걸어왓다!\n");
+    show(chaos_rectangular_challenge);
     pause();
-    show("렉텡귤러:혼돈을 막을 사람은 없다!!!\n");
+    show(chaos_rectangular_taunt);
     pause();
     answer dap;
     sum_problem(a, b, dap);
-    show("나: 답은 이것이다 이 사각형 괴물아!\n");
+    show(rectangular_answer_line);
     pause();
     if (dap == add(a, b)) {
         victory();
-        two_way_retort("나: 내가 너의 혼돈을 막았다!\n", "나: 혼돈은 뭐가 혼돈이라는 거야.. 푸흡!\n");
+        two_way_retort(chaos_retort_first, chaos_retort_second);
         show("렉랭귤러:하..하하..하하하..\n");
         pause();
         show("렉텡귤러:시간은 아무도 막을 수 없다고들 하지.\n");

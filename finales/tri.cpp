@@ -1,6 +1,7 @@
 // The Trangular's time-loop encounter: one sum, and a laugh that tells how it went.
 #include "console/console.hpp"
 #include "finales/timeloop.hpp"
+#include "journey/field.hpp"
 #include "journey/fights.hpp"
 #include "journey/scenes.hpp"
 
@@ -15,17 +16,17 @@ std::int32_t tri()
     pause();
     show(figure::trangular);
     pause();
-    show("앗! 죽음의 트랭귤러가 나타났다!\n");
+    show(death_trangular_appears);
     pause();
     const std::int32_t a = roll(100);
     const std::int32_t b = roll(100);
-    show("죽음의 트랭귤러가 죽음의 배틀을 걸어왓다!\n");
+    show(death_trangular_challenge);
     pause();
-    show("트랭귤러:나는 죽음이다!!!\n");
+    show(death_trangular_taunt);
     pause();
     answer dap;
     sum_problem(a, b, dap);
-    show("나: 답은 이것이다 이 삼각형 괴물아!\n");
+    show(trangular_answer_line);
     pause();
     if (dap == add(a, b)) {
         show("트랭귤러:하...하하..하하하..\n");

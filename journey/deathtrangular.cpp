@@ -9,11 +9,11 @@ verdict deathtrangular(answer& dap)
     approach();
     show(figure::trangular);
     pause();
-    show_paused("앗! 죽음의 트랭귤러가 나타났다!\n");
+    show_paused(death_trangular_appears);
     const std::int32_t a = roll(100);
     const std::int32_t b = roll(100);
-    show_paused("죽음의 트랭귤러가 죽음의 배틀을 걸어왓다!\n");
-    show_paused("트랭귤러:나는 죽음이다!!!\n");
+    show_paused(death_trangular_challenge);
+    show_paused(death_trangular_taunt);
     sum_problem(a, b, dap);
     show(trangular_answer_line);
     if (dap != add(a, b)) return field_defeat(trangular_defeat, driven_off_trangular);

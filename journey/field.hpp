@@ -31,8 +31,23 @@ verdict spare(std::string_view spare_line, std::string_view execute_line);
 // A field defeat: both lines, each with a pause. The caller restarts the game.
 verdict field_defeat(std::string_view first, std::string_view second);
 
-// The player's line after a sum of either Trangular, shown before the answer is judged.
+// Lines that the time-loop fights of the Ragniche finale share with the field fights; the answer lines are
+// shown after a sum, before the answer is judged.
+inline constexpr std::string_view death_trangular_appears = "앗! 죽음의 트랭귤러가 나타났다!\n";
+inline constexpr std::string_view death_trangular_challenge = "죽음의 트랭귤러가 죽음의 배틀을 걸어왓다!\n";
+inline constexpr std::string_view death_trangular_taunt = "트랭귤러:나는 죽음이다!!!\n";
 inline constexpr std::string_view trangular_answer_line = "나: 답은 이것이다 이 삼각형 괴물아!\n";
+inline constexpr std::string_view chaos_rectangular_appears = "앗! 혼돈의 렉랭귤러가 나타났다!\n";
+inline constexpr std::string_view chaos_rectangular_challenge = "혼돈의 렉랭귤러가 죽음의 배틀을 걸어왓다!\n";
+inline constexpr std::string_view chaos_rectangular_taunt = "렉텡귤러:혼돈을 막을 사람은 없다!!!\n";
+inline constexpr std::string_view rectangular_answer_line = "나: 답은 이것이다 이 사각형 괴물아!\n";
+inline constexpr std::string_view chaos_retort_first = "나: 내가 너의 혼돈을 막았다!\n";
+inline constexpr std::string_view chaos_retort_second = "나: 혼돈은 뭐가 혼돈이라는 거야.. 푸흡!\n";
+inline constexpr std::string_view pentakiller_appears = "앗! 화염의 펜타킬러가 나타났다!\n";
+inline constexpr std::string_view pentakiller_taunt = "펜타킬러:내 화염을 막아 보시지!!!\n";
+inline constexpr std::string_view pentakiller_half_left = "펜타킬러: 아직이다! 나는 체력이 반이나 남아있는데 너는 어떨까..?!\n";
+inline constexpr std::string_view pentakiller_again = "펜타킬러:이번에도 버틸 수 있을까?!\n";
+inline constexpr std::string_view pentagon_answer_line = "나: 답은 이것이다 이 오각형 괴물아!\n";
 
 // The defeat lines of both Trangulars.
 inline constexpr std::string_view trangular_defeat = "당신은 트랭귤러에게 당했다!\n";

@@ -5,7 +5,6 @@
 namespace numeriad {
 namespace {
 
-constexpr std::string_view answer_line = "나: 답은 이것이다 이 오각형 괴물아!\n";
 
 verdict defeat() { return field_defeat("당신은 펜타킬러에게 당했다!\n", driven_off); }
 
@@ -18,21 +17,21 @@ verdict flamepentakiller(answer& dap)
     if (n == 1) approach(1);
     show(figure::pentakiller);
     pause();
-    show_paused("앗! 화염의 펜타킬러가 나타났다!\n");
+    show_paused(pentakiller_appears);
     std::int32_t a = roll(1000) + 100;
     std::int32_t b = roll(1000) + 100;
     show_paused("화염의 펜타킬러가 죽음의 배틀을 걸어왓다!\n");
-    show_paused("펜타킬러:내 화염을 막아 보시지!!!\n");
+    show_paused(pentakiller_taunt);
     sum_problem(a, b, dap);
-    show_paused(answer_line);
+    show_paused(pentagon_answer_line);
     if (dap != add(a, b)) return defeat(); // the second sum is never asked
 
-    show_paused("펜타킬러: 아직이다! 나는 체력이 반이나 남아있는데 너는 어떨까..?!\n");
+    show_paused(pentakiller_half_left);
     a = roll(10000) + 1000;
     b = roll(10000) + 1000;
-    show_paused("펜타킬러:이번에도 버틸 수 있을까?!\n");
+    show_paused(pentakiller_again);
     sum_problem(a, b, dap);
-    show_paused(answer_line);
+    show_paused(pentagon_answer_line);
     if (dap != add(a, b)) return defeat();
     victory();
 
