@@ -5,7 +5,6 @@
 namespace numeriad {
 namespace {
 
-
 verdict defeat() { return field_defeat("당신은 펜타킬러에게 당했다!\n", driven_off); }
 
 } // namespace
