@@ -1,6 +1,8 @@
 // The end-to-end harness: the real binary over pipes and pseudo-terminals.
 #include "tests/e2e.hpp"
 
+#include "tests/prologue.hpp"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -257,30 +259,19 @@ run run_pipe(std::string_view input, int timeout_ms)
     return result;
 }
 
-const std::string_view opening[15] = {
-    "PLEASE PRESS ENTER KEY....\n\n",
-    "에필로그\n\n",
-    "아주 오래된 고대 도시, 미스매스...\n\n",
-    "그 도시는 유클리타고라스가 창조 한 후 수학에 능통한 사람들이 살고 있었는데...\n\n",
-    "어느 날 지하세계(netherdeep)의 괴물들이 찾아와 마을을 파괴하고\n\n",
-    "자신들의 도시로 만들었지만\n\n",
-    "유클리타고라스가 쳐 놓은 방어저주에 걸려...\n\n",
-    "그들은 원래 형체를 잃어버린 결과\n\n",
-    "미스매스의 신전에 있던 갖가지 도형에 깃들어\n\n",
-    "지금까지 복수심을 키우며 살아왔다.\n\n",
-    "...\n\n...\n...\n\n..\n\n......\n\n\n..\n\n",
-    "나: 여긴 어디지...\n\n",
-    "나:뭐야..\n\n",
-    "미스매스...?\n\n",
-    "어디서 많이 들어본 이름인데...\n\n",
-};
+
+std::string opening(int i)
+{
+    const std::string_view text = i == 0 ? expected::first_line : expected::prologue_lines[i - 1];
+    return std::string(text) + "\n";
+}
 
 const std::string_view start_prompt = "계속하시겠습니까..?!\n예...1 아니요...0\n";
 
 std::string prologue_and_prompt()
 {
     std::string all;
-    for (const std::string_view screen : opening) all += screen;
+    for (int i = 0; i < 15; ++i) all += opening(i);
     all += start_prompt;
     return all;
 }

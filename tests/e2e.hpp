@@ -52,7 +52,7 @@ struct run {
 run run_pipe(std::string_view input, int timeout_ms = 60000);
 
 // What the game shows before each of its first fifteen pauses, and the start prompt.
-extern const std::string_view opening[15];
+std::string opening(int i); // 0..14
 extern const std::string_view start_prompt;
 
 // The expected screen of the prologue and the start prompt, as the game writes it over a pipe

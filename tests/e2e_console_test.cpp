@@ -51,7 +51,7 @@ TEST(EndToEndPipe, KeysAreUtf8CharactersAndEchoed)
     const run r = run_pipe("가a\t\x01" + std::string(11, 'z') + "0\n");
     const char* echoes[15] = {"가", "a", "", "", "z", "z", "z", "z", "z", "z", "z", "z", "z", "z", "z"};
     std::string expected;
-    for (int i = 0; i < 15; ++i) expected += std::string(opening[i]) + echoes[i];
+    for (int i = 0; i < 15; ++i) expected += opening(i) + echoes[i];
     expected += start_prompt;
     EXPECT_EQ(r.out, expected);
     EXPECT_TRUE(exited_cleanly(r.status));
