@@ -2,6 +2,7 @@
 // number parsing, pause keys, and the generator.
 #include "console.hpp"
 
+#include "editor.hpp"
 #include "platform.hpp"
 #include "utf8.hpp"
 
@@ -22,6 +23,32 @@ std::size_t ask_pos = 0;
 std::size_t ask_len = 0;
 
 std::uint32_t generator = 1;
+
+// The last line of text written that is not empty, kept short: the question a line editor shows again
+// when the game is resumed after a stop.
+char question[256];
+std::size_t question_len = 0;
+
+void remember_question(const char* bytes, std::size_t n)
+{
+    while (n > 0 && bytes[n - 1] == '\n') --n;
+    if (n == 0) return;
+    std::size_t start = n;
+    while (start > 0 && bytes[start - 1] != '\n') --start;
+    question_len = n - start < sizeof question ? n - start : sizeof question;
+    for (std::size_t i = 0; i < question_len; ++i) question[i] = bytes[start + i];
+}
+
+// Set by a pause, cleared when an ask next reads: keys a terminal holds from then on were pressed for
+// pauses, and are dropped before the ask's question is written out.
+bool paused_since_ask = false;
+
+// Writes out what is shown before a wait, unless the input that wait needs is already buffered: then the
+// wait does not block and the output goes on filling the buffer.
+void flush_before(platform::wait next, std::size_t capacity)
+{
+    if (!platform::input_waiting(next, capacity)) flush();
+}
 
 void emit(const char* bytes, std::size_t n)
 {
@@ -50,9 +77,18 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
 bool fill()
 {
     if (ask_pos < ask_len) return true;
-    flush();
+    if (paused_since_ask) {
+        platform::drop_typeahead();
+        paused_since_ask = false;
+    }
     ask_pos = 0;
-    ask_len = platform::read_line(ask_buf, sizeof ask_buf);
+    if (platform::edits_lines()) {
+        flush();
+        ask_len = edit_line(ask_buf, sizeof ask_buf, std::string_view(question, question_len));
+    } else {
+        flush_before(platform::wait::line, sizeof ask_buf);
+        ask_len = platform::read_line(ask_buf, sizeof ask_buf);
+    }
     return ask_len > 0;
 }
 
@@ -114,6 +150,7 @@ void flush()
     if (out_len == 0) return;
     const std::size_t n = out_len;
     out_len = 0;
+    remember_question(out_buf, n);
     if (!platform::write_out(out_buf, n)) throw console_closed{};
 }
 
@@ -140,11 +177,13 @@ void print_values(std::string_view format, const std::int32_t* values, std::size
 
 void pause()
 {
-    flush();
+    paused_since_ask = true;
+    flush_before(platform::wait::key, 16);
     char key[16];
-    const std::size_t n = platform::read_key(key, sizeof key);
+    std::size_t n = platform::read_key(key, sizeof key);
+    while (n == platform::resumed) n = platform::read_key(key, sizeof key);
     if (n == 0) input_ended();
-    if (utf8::printable(key, n)) emit(key, n);
+    if (utf8::shows(key, n)) emit(key, n);
 }
 
 void ask(std::int32_t& x)
@@ -172,6 +211,8 @@ void reset_console()
     ask_pos = 0;
     ask_len = 0;
     generator = 1;
+    paused_since_ask = false;
+    question_len = 0;
 }
 
 } // namespace numeriad

@@ -24,7 +24,7 @@ void print(std::string_view format, Values... values)
     print_values(format, list, sizeof...(Values));
 }
 
-// Waits for one key and echoes it when it is printable. The key never comes from the ask buffer, so a
+// Waits for one key and echoes it when it is a character that shows. The key never comes from the ask buffer, so a
 // line typed for an ask never satisfies a pause, and a key pressed here is never taken as an answer.
 void pause();
 

@@ -7,20 +7,54 @@
 
 namespace numeriad::platform {
 
+// Thrown by a platform call when the system refuses a read or a write for any reason other than the end
+// of the input or a closed output. main reports it on stderr and ends the game with status 1.
+struct failure {
+    bool writing;  // true for the output, false for the input
+    int error;     // an errno value naming the cause
+};
+
 // Called once before the first exchange: decides where input comes from and installs what keeps the
 // terminal's mode safe.
 void start();
 
-// Writes all n bytes; false when the output has closed.
+// Called once at exit, however the game ends: gives a terminal back as it was found.
+void stop();
+
+// Writes all n bytes of the game's output; false when the output has closed.
 bool write_out(const char* bytes, std::size_t n);
 
-// Reads one key into buf (capacity at least 16): one UTF-8 character or one escape sequence. Returns its
-// length, or 0 when the input has ended.
+// Shows what the player types at an ask, where the terminal would have echoed it. Not the game's output.
+void echo(const char* bytes, std::size_t n);
+
+// A read_key result besides a key's length: the game was stopped (Ctrl-Z) and has just been resumed.
+inline constexpr std::size_t resumed = static_cast<std::size_t>(-1);
+
+// Reads one key into buf (capacity at least 16): one UTF-8 character or one whole escape sequence.
+// Returns its length, 0 when the input has ended, or `resumed`.
 std::size_t read_key(char* buf, std::size_t capacity);
 
+// True when asks are typed key by key at a terminal, for the console kit's line editor; false when
+// read_line gives the line input (a pipe, a file, or a console that edits lines itself).
+bool edits_lines();
+
+// The terminal's own erase key (besides ^H and DEL, which always erase).
+unsigned char erase_key();
+
 // Reads line input into buf: at most capacity bytes, stopping after a line break. Returns the count, or 0
-// when the input has ended.
+// when the input has ended. Used only when edits_lines() is false.
 std::size_t read_line(char* buf, std::size_t capacity);
+
+// Drops the keys a terminal holds typed ahead. The console kit calls it when an ask begins reading
+// after a pause, so keys pressed for pauses never become part of an answer. A no-op for a stream.
+void drop_typeahead();
+
+// What the next wait is, for input_waiting.
+enum class wait { key, line };
+
+// True when the input that the next wait needs is already buffered, so the wait will not block and
+// the output need not be written yet. Always false on a terminal: there every wait shows its text.
+bool input_waiting(wait next, std::size_t capacity);
 
 // The wall clock in whole seconds.
 std::int64_t now_seconds();

@@ -172,6 +172,21 @@ std::size_t read_line(char* buf, std::size_t capacity)
     return stream_line(read_stdin, buf, capacity);
 }
 
+void stop() {}
+
+void echo(const char* bytes, std::size_t n) { write_out(bytes, n); }
+
+bool edits_lines() { return false; }
+
+unsigned char erase_key() { return terminal ? found_mode.c_cc[VERASE] : 0x7F; }
+
+void drop_typeahead() {}
+
+bool input_waiting(wait next, std::size_t capacity)
+{
+    return !terminal && stream_waiting(next == wait::line, capacity);
+}
+
 std::int64_t now_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 } // namespace numeriad::platform

@@ -125,6 +125,24 @@ std::size_t read_line(char* buf, std::size_t capacity)
     return console_in ? console_line(buf, capacity) : stream_line(read_stdin, buf, capacity);
 }
 
+void stop() {}
+
+void echo(const char* bytes, std::size_t n) { write_out(bytes, n); }
+
+bool edits_lines() { return false; }
+
+unsigned char erase_key() { return 0x08; }
+
+void drop_typeahead()
+{
+    if (console_in) FlushConsoleInputBuffer(input);
+}
+
+bool input_waiting(wait next, std::size_t capacity)
+{
+    return !console_in && stream_waiting(next == wait::line, capacity);
+}
+
 std::int64_t now_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 } // namespace numeriad::platform

@@ -46,6 +46,27 @@ std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity)
     return n;
 }
 
+bool stream_waiting(bool line, std::size_t capacity)
+{
+    if (stream_ended) return true;
+    const std::size_t have = stream_len - stream_pos;
+    if (have == 0) return false;
+    const unsigned char* at = stream + stream_pos;
+    if (line) {
+        if (have >= capacity) return true;
+        for (std::size_t i = 0; i < have; ++i)
+            if (at[i] == '\n') return true;
+        return false;
+    }
+    // A key is whole once its last byte is here, or a byte that cannot continue it follows.
+    const std::size_t want = utf8::length(at[0]);
+    for (std::size_t i = 1; i < want; ++i) {
+        if (i == have) return false;
+        if (!utf8::continuation(at[i])) return true;
+    }
+    return true;
+}
+
 std::size_t stream_line(stream_reader read, char* buf, std::size_t capacity)
 {
     std::size_t n = 0;

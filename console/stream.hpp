@@ -15,4 +15,8 @@ std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity);
 // The stream up to and including the next line break, at most capacity bytes. 0 at the end.
 std::size_t stream_line(stream_reader read, char* buf, std::size_t capacity);
 
+// True when the stream's buffer already holds what the next wait reads (a whole key, or a line up to
+// its break or capacity bytes of it), or the stream has ended: the wait will not block.
+bool stream_waiting(bool line, std::size_t capacity);
+
 } // namespace numeriad::platform

@@ -67,6 +67,13 @@ std::size_t read_line(char* buf, std::size_t capacity)
 
 std::int64_t now_seconds() { return clock_now; }
 
+void stop() {}
+void echo(const char* bytes, std::size_t n) { write_out(bytes, n); }
+bool edits_lines() { return false; }
+unsigned char erase_key() { return 0x7F; }
+void drop_typeahead() {}
+bool input_waiting(wait, std::size_t) { return false; }
+
 } // namespace platform
 
 namespace scripted {

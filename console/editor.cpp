@@ -1,0 +1,74 @@
+// The line editor of asks typed at a terminal, over the platform's key reader.
+#include "editor.hpp"
+
+#include "platform.hpp"
+#include "utf8.hpp"
+
+namespace numeriad {
+namespace {
+
+void echo(std::string_view text) { platform::echo(text.data(), text.size()); }
+
+// Where the last character of the line starts.
+std::size_t last_character(const char* buf, std::size_t n)
+{
+    std::size_t at = n - 1;
+    while (at > 0 && utf8::continuation(static_cast<unsigned char>(buf[at]))) --at;
+    return at;
+}
+
+} // namespace
+
+std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question)
+{
+    constexpr unsigned char backspace = 0x08;
+    constexpr unsigned char del = 0x7F;
+    constexpr unsigned char kill_line = 0x15; // Ctrl-U
+    constexpr unsigned char end_of_input = 0x04; // Ctrl-D
+    std::size_t n = 0;
+    for (;;) {
+        char key[16];
+        const std::size_t got = platform::read_key(key, sizeof key);
+        if (got == 0) return 0;
+        if (got == platform::resumed) {
+            echo("\n");
+            if (!question.empty()) {
+                echo(question);
+                echo("\n");
+            }
+            echo(std::string_view(buf, n));
+            continue;
+        }
+        const auto first = static_cast<unsigned char>(key[0]);
+        if (got == 1 && (first == '\r' || first == '\n')) {
+            echo("\n");
+            buf[n++] = '\n';
+            return n;
+        }
+        if (got == 1 && first == end_of_input) {
+            if (n == 0) return 0;
+            continue;
+        }
+        if (got == 1 && (first == backspace || first == del || first == platform::erase_key())) {
+            if (n == 0) continue;
+            const std::size_t at = last_character(buf, n);
+            for (std::size_t w = utf8::columns(buf + at, n - at); w > 0; --w) echo("\b \b");
+            n = at;
+            continue;
+        }
+        if (got == 1 && first == kill_line) {
+            while (n > 0) {
+                const std::size_t at = last_character(buf, n);
+                for (std::size_t w = utf8::columns(buf + at, n - at); w > 0; --w) echo("\b \b");
+                n = at;
+            }
+            continue;
+        }
+        // Room is kept for the closing line break; beyond it, a character is refused as a terminal does.
+        if (!utf8::shows(key, got) || n + got + 1 > capacity) continue;
+        for (std::size_t i = 0; i < got; ++i) buf[n++] = key[i];
+        echo(std::string_view(key, got));
+    }
+}
+
+} // namespace numeriad

@@ -1,0 +1,16 @@
+// The line editor of asks typed at a terminal: the console kit reads an answer key by key through it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace numeriad {
+
+// Reads one typed line into buf, echoing it as it is edited, and ends it with a line break. A
+// printable character is echoed and kept; Backspace takes back one whole character and the columns it
+// took; Ctrl-U takes back the whole line; escape sequences and other control keys are ignored. CR or
+// LF ends the line. Returns the line's length, or 0 when the input ended (Ctrl-D on an empty line, or
+// the terminal gone). After a stop and resume it shows the question line and the typed characters again.
+std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question);
+
+} // namespace numeriad
