@@ -84,9 +84,11 @@ bool fill()
     ask_pos = 0;
     if (platform::edits_lines()) {
         flush();
+        platform::waiting(platform::wait::line);
         ask_len = edit_line(ask_buf, sizeof ask_buf, std::string_view(question, question_len));
     } else {
         flush_before(platform::wait::line, sizeof ask_buf);
+        platform::waiting(platform::wait::line);
         ask_len = platform::read_line(ask_buf, sizeof ask_buf);
     }
     return ask_len > 0;
@@ -179,6 +181,7 @@ void pause()
 {
     paused_since_ask = true;
     flush_before(platform::wait::key, 16);
+    platform::waiting(platform::wait::key);
     char key[16];
     std::size_t n = platform::read_key(key, sizeof key);
     while (n == platform::resumed) n = platform::read_key(key, sizeof key);

@@ -56,6 +56,10 @@ enum class wait { key, line };
 // the output need not be written yet. Always false on a terminal: there every wait shows its text.
 bool input_waiting(wait next, std::size_t capacity);
 
+// Called as each wait begins, after the output before it is written: a pause waiting for a key, or an
+// ask waiting for a line. A page shows it to its tests; other platforms do nothing.
+void waiting(wait next);
+
 // The wall clock in whole seconds.
 std::int64_t now_seconds();
 

@@ -180,6 +180,8 @@ bool edits_lines() { return false; }
 
 unsigned char erase_key() { return terminal ? found_mode.c_cc[VERASE] : 0x7F; }
 
+void waiting(wait) {}
+
 void drop_typeahead() {}
 
 bool input_waiting(wait next, std::size_t capacity)

@@ -133,6 +133,8 @@ bool edits_lines() { return false; }
 
 unsigned char erase_key() { return 0x08; }
 
+void waiting(wait) {}
+
 void drop_typeahead()
 {
     if (console_in) FlushConsoleInputBuffer(input);

@@ -71,6 +71,8 @@ void stop() {}
 void echo(const char* bytes, std::size_t n) { write_out(bytes, n); }
 bool edits_lines() { return false; }
 unsigned char erase_key() { return 0x7F; }
+void waiting(wait) {}
+
 void drop_typeahead() {}
 bool input_waiting(wait, std::size_t) { return false; }
 
