@@ -60,6 +60,10 @@ bool input_waiting(wait next, std::size_t capacity);
 // ask waiting for a line. A page shows it to its tests; other platforms do nothing.
 void waiting(wait next);
 
+// False when the user's locale says its terminal expects another encoding than UTF-8, which the game
+// always writes; true otherwise.
+bool locale_is_utf8();
+
 // The wall clock in whole seconds.
 std::int64_t now_seconds();
 

@@ -135,6 +135,8 @@ unsigned char erase_key() { return 0x08; }
 
 void waiting(wait) {}
 
+bool locale_is_utf8() { return true; }
+
 void drop_typeahead()
 {
     if (console_in) FlushConsoleInputBuffer(input);

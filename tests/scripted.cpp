@@ -73,6 +73,8 @@ bool edits_lines() { return false; }
 unsigned char erase_key() { return 0x7F; }
 void waiting(wait) {}
 
+bool locale_is_utf8() { return true; }
+
 void drop_typeahead() {}
 bool input_waiting(wait, std::size_t) { return false; }
 
