@@ -33,6 +33,10 @@ bool refill(stream_reader read)
 
 std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity)
 {
+    if (stream_pos < stream_len && stream[stream_pos] < 0x80) {
+        buf[0] = static_cast<char>(stream[stream_pos++]);
+        return 1;
+    }
     if (!refill(read)) return 0;
     const unsigned char lead = stream[stream_pos++];
     buf[0] = static_cast<char>(lead);
@@ -45,10 +49,10 @@ std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity)
 
 bool stream_waiting(bool line, std::size_t capacity)
 {
-    if (stream_ended) return true;
     const std::size_t have = stream_len - stream_pos;
-    if (have == 0) return false;
+    if (have == 0) return stream_ended;
     const unsigned char* at = stream + stream_pos;
+    if (!line && at[0] < 0x80) return true;
     if (line) return have >= capacity || std::memchr(at, '\n', have) != nullptr;
     // A key is whole once its last byte is here, or a byte that cannot continue it follows.
     const std::size_t want = utf8::length(at[0]);
