@@ -1,5 +1,6 @@
 // The real binary when its input or output fails: a full disk, closed or wrong descriptors, a reader that
-// goes away, non-blocking descriptors; and over a terminal, no text held back at a wait.
+// goes away, non-blocking descriptors; a line longer than any buffer; and at a terminal, no text held back
+// at a wait.
 #include "tests/e2e.hpp"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,14 @@ TEST(EndToEndFaults, ANonBlockingInputThatArrivesSlowlyIsWaitedFor)
     EXPECT_EQ(count(got, "PLEASE PRESS ENTER KEY....\n"), 21u);
     EXPECT_EQ(count(got, "당신은 트랭귤러에게 당했다!\n"), 20u);
     EXPECT_TRUE(got.ends_with(prologue_and_prompt()));
+}
+
+TEST(EndToEndFaults, ALineLongerThanAnyBufferIsReadInPieces)
+{
+    // Spaces and zeros across many ask buffers and stream refills: one answer, 0, and the game ends.
+    const run r = run_pipe(std::string(15, '\n') + std::string(70000, ' ') + std::string(70000, '0') + "\n");
+    EXPECT_EQ(r.out, prologue_and_prompt());
+    EXPECT_EQ(describe(r.status), "exit 0");
 }
 
 TEST(EndToEndFaults, OnATerminalEveryWaitShowsAllTheTextBeforeIt)
