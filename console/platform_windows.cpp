@@ -38,11 +38,14 @@ int error_number(DWORD error)
 // A pipe whose writer has gone reads as the end of the input; any other refusal is a failure.
 long read_stdin(unsigned char* buf, std::size_t n)
 {
-    DWORD got = 0;
-    if (ReadFile(input, buf, static_cast<DWORD>(n), &got, nullptr)) return static_cast<long>(got);
-    const DWORD error = GetLastError();
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
-    throw failure{false, error_number(error)};
+    for (;;) {
+        DWORD got = 0;
+        if (ReadFile(input, buf, static_cast<DWORD>(n), &got, nullptr)) return static_cast<long>(got);
+        const DWORD error = GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+        if (error != ERROR_NO_DATA) throw failure{false, error_number(error)};
+        Sleep(1); // a pipe set not to wait has nothing yet
+    }
 }
 
 // False when the reader of the output has gone; any other refusal is a failure.
