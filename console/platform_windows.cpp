@@ -104,7 +104,7 @@ bool write_console(const char* bytes, std::size_t n)
         while (part < n && (static_cast<unsigned char>(bytes[part]) & 0xC0) == 0x80) --part;
         wchar_t wide[8192];
         const int made = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(part), wide, 8192);
-        if (made <= 0) return false;
+        if (made <= 0) throw failure{true, EIO};
         DWORD put = 0;
         for (int done = 0; done < made; done += static_cast<int>(put)) {
             if (!WriteConsoleW(output, wide + done, static_cast<DWORD>(made - done), &put, nullptr))
