@@ -25,8 +25,8 @@ bench:
 	sh tools/install.sh $(BENCH_PACKAGES)
 	cmake -S . -B $(BUILD) -G Ninja
 	cmake --build $(BUILD) -j $(JOBS) --target numeriad numeriad_stream_bench numeriad_bench
-	./$(BUILD)/numeriad_stream_bench
-	./$(BUILD)/numeriad_bench
+	$(BUILD)/numeriad_stream_bench
+	$(BUILD)/numeriad_bench
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
