@@ -17,12 +17,16 @@ play: all
 test: all
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
-# Benchmarks of the console rules and of whole scripted games (Google Benchmark), and the real binary's
-# time and peak memory over 20000 restarts through a pipe.
-bench: $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target numeriad_bench numeriad
-	./$(BUILD)/numeriad_bench
-	bash tests/bench_restarts.sh $(BUILD)/numeriad
+# The real binary against `cat` of its own output, in one table (bench/stream_bench.cpp), then Google
+# Benchmark over the scripted console. Installs what it measures with first.
+BENCH_PACKAGES ?= libbenchmark-dev strace
+
+bench:
+	sh tools/install.sh $(BENCH_PACKAGES)
+	cmake -S . -B $(BUILD) -G Ninja
+	cmake --build $(BUILD) -j $(JOBS) --target numeriad numeriad_stream_bench numeriad_bench
+	$(BUILD)/numeriad_stream_bench
+	$(BUILD)/numeriad_bench
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60

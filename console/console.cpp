@@ -50,7 +50,8 @@ void flush_before(platform::wait next, std::size_t capacity)
     if (!platform::input_waiting(next, capacity)) flush();
 }
 
-void emit(const char* bytes, std::size_t n)
+// The part of emit that fills the buffer up and writes it out, kept apart so the common case stays small.
+[[gnu::noinline]] void emit_overflowing(const char* bytes, std::size_t n)
 {
     while (n > sizeof out_buf - out_len) {
         const std::size_t part = sizeof out_buf - out_len;
@@ -60,6 +61,13 @@ void emit(const char* bytes, std::size_t n)
         n -= part;
         flush();
     }
+    std::memcpy(out_buf + out_len, bytes, n);
+    out_len += n;
+}
+
+inline void emit(const char* bytes, std::size_t n)
+{
+    if (n > sizeof out_buf - out_len) return emit_overflowing(bytes, n);
     std::memcpy(out_buf + out_len, bytes, n);
     out_len += n;
 }
@@ -95,7 +103,7 @@ bool fill()
 }
 
 // The next byte of the ask buffer, or -1 at the end of the input.
-int peek() { return fill() ? static_cast<unsigned char>(ask_buf[ask_pos]) : -1; }
+int peek() { return ask_pos < ask_len || fill() ? static_cast<unsigned char>(ask_buf[ask_pos]) : -1; }
 
 bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -103,9 +111,13 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 // Drops the rest of the buffered line, through its line break.
 void discard_line()
 {
-    for (int c = peek(); c != -1; c = peek()) {
-        ++ask_pos;
-        if (c == '\n') return;
+    while (peek() != -1) {
+        const void* line_break = std::memchr(ask_buf + ask_pos, '\n', ask_len - ask_pos);
+        if (line_break != nullptr) {
+            ask_pos = static_cast<std::size_t>(static_cast<const char*>(line_break) - ask_buf) + 1;
+            return;
+        }
+        ask_pos = ask_len;
     }
 }
 

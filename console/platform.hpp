@@ -21,7 +21,7 @@ void start();
 // Called once at exit, however the game ends: gives a terminal back as it was found.
 void stop();
 
-// Writes all n bytes of the game's output; false when the output has closed.
+// Writes all n bytes of the game's output, waiting while it is full; false when the output has closed.
 bool write_out(const char* bytes, std::size_t n);
 
 // Shows what the player types at an ask, where the terminal would have echoed it. Not the game's output.

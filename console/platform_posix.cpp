@@ -128,7 +128,28 @@ std::size_t terminal_key(char* buf, std::size_t capacity)
     return n;
 }
 
-long read_stdin(unsigned char* buf, std::size_t n) { return static_cast<long>(read_some(buf, n)); }
+// Waits until fd is ready for events: a descriptor left non-blocking by whoever started the game says
+// EAGAIN where a blocking one would wait.
+void wait_ready(int fd, short events)
+{
+    pollfd p{fd, events, 0};
+    while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+// The stream's reads: the count, 0 at the end of the input; any other refusal is a failure.
+long read_stdin(unsigned char* buf, std::size_t n)
+{
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buf, n);
+        if (got >= 0) return static_cast<long>(got);
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            wait_ready(STDIN_FILENO, POLLIN);
+        } else if (errno != EINTR) {
+            throw failure{false, errno};
+        }
+    }
+}
 
 } // namespace
 
@@ -147,12 +168,18 @@ bool write_out(const char* bytes, std::size_t n)
 {
     while (n > 0) {
         const ssize_t put = ::write(STDOUT_FILENO, bytes, n);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
+        if (put > 0) {
+            bytes += put;
+            n -= static_cast<std::size_t>(put);
+        } else if (put == 0) {
+            throw failure{true, EIO}; // a write that takes nothing and names no error would never end
+        } else if (errno == EPIPE) {
+            return false; // the reader has gone: the game is over, quietly
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            wait_ready(STDOUT_FILENO, POLLOUT);
+        } else if (errno != EINTR) {
+            throw failure{true, errno};
         }
-        bytes += put;
-        n -= static_cast<std::size_t>(put);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "stream.hpp"
 
+#include <cerrno>
 #include <conio.h>
 #include <cstdio>
 #include <ctime>
@@ -23,11 +24,35 @@ char pending[4096 * 3];
 std::size_t pending_pos = 0;
 std::size_t pending_len = 0;
 
+// The errno value that names a system error in the one line main reports.
+int error_number(DWORD error)
+{
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_INVALID_HANDLE: return EBADF;
+    default: return EIO;
+    }
+}
+
+// A pipe whose writer has gone reads as the end of the input; any other refusal is a failure.
 long read_stdin(unsigned char* buf, std::size_t n)
 {
-    DWORD got = 0;
-    if (!ReadFile(input, buf, static_cast<DWORD>(n), &got, nullptr)) return 0;
-    return static_cast<long>(got);
+    for (;;) {
+        DWORD got = 0;
+        if (ReadFile(input, buf, static_cast<DWORD>(n), &got, nullptr)) return static_cast<long>(got);
+        const DWORD error = GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+        if (error != ERROR_NO_DATA) throw failure{false, error_number(error)};
+        Sleep(1); // a pipe set not to wait has nothing yet
+    }
+}
+
+// False when the reader of the output has gone; any other refusal is a failure.
+bool output_closed(DWORD error)
+{
+    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) return true;
+    throw failure{true, error_number(error)};
 }
 
 std::size_t to_utf8(const wchar_t* text, std::size_t n, char* out, std::size_t capacity)
@@ -79,11 +104,12 @@ bool write_console(const char* bytes, std::size_t n)
         while (part < n && (static_cast<unsigned char>(bytes[part]) & 0xC0) == 0x80) --part;
         wchar_t wide[8192];
         const int made = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(part), wide, 8192);
-        if (made <= 0) return false;
+        if (made <= 0) throw failure{true, EIO};
         DWORD put = 0;
         for (int done = 0; done < made; done += static_cast<int>(put)) {
-            if (!WriteConsoleW(output, wide + done, static_cast<DWORD>(made - done), &put, nullptr) || put == 0)
-                return false;
+            if (!WriteConsoleW(output, wide + done, static_cast<DWORD>(made - done), &put, nullptr))
+                return !output_closed(GetLastError());
+            if (put == 0) throw failure{true, EIO};
         }
         bytes += part;
         n -= part;
@@ -108,7 +134,11 @@ bool write_out(const char* bytes, std::size_t n)
     if (console_out) return write_console(bytes, n);
     while (n > 0) {
         DWORD put = 0;
-        if (!WriteFile(output, bytes, static_cast<DWORD>(n), &put, nullptr) || put == 0) return false;
+        if (!WriteFile(output, bytes, static_cast<DWORD>(n), &put, nullptr)) return !output_closed(GetLastError());
+        if (put == 0) {
+            Sleep(1); // a pipe set not to wait takes nothing while it is full
+            continue;
+        }
         bytes += put;
         n -= put;
     }

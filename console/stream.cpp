@@ -3,61 +3,57 @@
 
 #include "utf8.hpp"
 
+#include <cstring>
+
 namespace numeriad::platform {
 namespace {
 
-unsigned char stream[4096];
+// One read takes what a pipe holds at most, so a long stream of input costs few reads.
+unsigned char stream[1 << 16];
 std::size_t stream_pos = 0;
 std::size_t stream_len = 0;
 bool stream_ended = false;
 
-// The next byte without taking it; -1 at the end of the stream.
-int peek(stream_reader read)
+// Makes sure the buffer holds a byte, reading when it is empty; false at the end of the stream.
+bool refill(stream_reader read)
 {
-    if (stream_pos == stream_len) {
-        if (stream_ended) return -1;
-        const long got = read(stream, sizeof stream);
-        if (got <= 0) {
-            stream_ended = true;
-            return -1;
-        }
-        stream_pos = 0;
-        stream_len = static_cast<std::size_t>(got);
+    if (stream_pos < stream_len) return true;
+    if (stream_ended) return false;
+    const long got = read(stream, sizeof stream);
+    if (got <= 0) {
+        stream_ended = true;
+        return false;
     }
-    return stream[stream_pos];
+    stream_pos = 0;
+    stream_len = static_cast<std::size_t>(got);
+    return true;
 }
 
 } // namespace
 
 std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity)
 {
-    int c = peek(read);
-    if (c == -1) return 0;
-    ++stream_pos;
-    std::size_t n = 0;
-    buf[n++] = static_cast<char>(c);
-    const std::size_t want = utf8::length(static_cast<unsigned char>(c));
-    while (n < want && n < capacity) {
-        c = peek(read);
-        if (c == -1 || !utf8::continuation(static_cast<unsigned char>(c))) break;
-        ++stream_pos;
-        buf[n++] = static_cast<char>(c);
+    if (stream_pos < stream_len && stream[stream_pos] < 0x80) {
+        buf[0] = static_cast<char>(stream[stream_pos++]);
+        return 1;
     }
+    if (!refill(read)) return 0;
+    const unsigned char lead = stream[stream_pos++];
+    buf[0] = static_cast<char>(lead);
+    std::size_t n = 1;
+    const std::size_t want = utf8::length(lead);
+    while (n < want && n < capacity && refill(read) && utf8::continuation(stream[stream_pos]))
+        buf[n++] = static_cast<char>(stream[stream_pos++]);
     return n;
 }
 
 bool stream_waiting(bool line, std::size_t capacity)
 {
-    if (stream_ended) return true;
     const std::size_t have = stream_len - stream_pos;
-    if (have == 0) return false;
+    if (have == 0) return stream_ended;
     const unsigned char* at = stream + stream_pos;
-    if (line) {
-        if (have >= capacity) return true;
-        for (std::size_t i = 0; i < have; ++i)
-            if (at[i] == '\n') return true;
-        return false;
-    }
+    if (!line && at[0] < 0x80) return true;
+    if (line) return have >= capacity || std::memchr(at, '\n', have) != nullptr;
     // A key is whole once its last byte is here, or a byte that cannot continue it follows.
     const std::size_t want = utf8::length(at[0]);
     for (std::size_t i = 1; i < want; ++i) {
@@ -70,12 +66,15 @@ bool stream_waiting(bool line, std::size_t capacity)
 std::size_t stream_line(stream_reader read, char* buf, std::size_t capacity)
 {
     std::size_t n = 0;
-    while (n < capacity) {
-        const int c = peek(read);
-        if (c == -1) break;
-        ++stream_pos;
-        buf[n++] = static_cast<char>(c);
-        if (c == '\n') break;
+    while (n < capacity && refill(read)) {
+        const unsigned char* at = stream + stream_pos;
+        std::size_t take = stream_len - stream_pos < capacity - n ? stream_len - stream_pos : capacity - n;
+        const void* line_break = std::memchr(at, '\n', take);
+        if (line_break != nullptr) take = static_cast<std::size_t>(static_cast<const unsigned char*>(line_break) - at) + 1;
+        std::memcpy(buf + n, at, take);
+        stream_pos += take;
+        n += take;
+        if (line_break != nullptr) break;
     }
     return n;
 }

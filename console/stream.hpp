@@ -6,7 +6,8 @@
 
 namespace numeriad::platform {
 
-// Reads up to n bytes of the game's standard input; the count, or 0 or less at its end.
+// Reads up to n bytes of the game's standard input, waiting for them; the count, or 0 or less at its end.
+// A read error that is not the end throws platform::failure.
 using stream_reader = long (*)(unsigned char* buf, std::size_t n);
 
 // The next key of the stream: one UTF-8 character (a line break is a key too). 0 at the end.

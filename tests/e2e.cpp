@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
+#include <vector>
 
 #ifndef NUMERIAD_BINARY
 #error "NUMERIAD_BINARY must name the built game"
@@ -274,6 +275,78 @@ std::string prologue_and_prompt()
     for (int i = 0; i < 15; ++i) all += opening(i);
     all += start_prompt;
     return all;
+}
+
+} // namespace numeriad::e2e
+
+namespace numeriad::e2e {
+namespace {
+
+// The temporary files made by temp_file, removed at exit.
+struct temp_files {
+    std::vector<std::string> paths;
+    ~temp_files()
+    {
+        for (const std::string& path : paths) ::unlink(path.c_str());
+    }
+};
+temp_files made;
+
+} // namespace
+
+pid_t spawn(int in, int out, int err, long file_limit)
+{
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    // Lift the chosen descriptors out of the way first, so placing one never closes another.
+    const int chosen[3] = {in, out, err};
+    int lifted[3];
+    for (int i = 0; i < 3; ++i) lifted[i] = chosen[i] < 0 ? -1 : ::fcntl(chosen[i], F_DUPFD, 100);
+    for (int i = 0; i < 3; ++i) {
+        if (lifted[i] < 0) {
+            ::close(i);
+            continue;
+        }
+        ::dup2(lifted[i], i);
+        ::close(lifted[i]);
+    }
+    if (file_limit >= 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(file_limit), static_cast<rlim_t>(file_limit)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    exec_game();
+}
+
+int wait_status(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+std::string temp_file(std::string_view text)
+{
+    char path[] = "/tmp/numeriad-e2e-XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0) std::abort();
+    made.paths.emplace_back(path);
+    while (!text.empty()) {
+        const ssize_t put = ::write(fd, text.data(), text.size());
+        if (put <= 0) std::abort();
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+    ::close(fd);
+    return path;
+}
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream all;
+    all << f.rdbuf();
+    return all.str();
 }
 
 } // namespace numeriad::e2e

@@ -60,3 +60,21 @@ extern const std::string_view start_prompt;
 std::string prologue_and_prompt();
 
 } // namespace numeriad::e2e
+
+namespace numeriad::e2e {
+
+// Starts the game on descriptors a test chose for its standard input, output and error (-1 leaves one
+// closed), with the size of the files it writes limited to file_limit bytes when that is not negative (a
+// write past it fails with EFBIG). Returns its pid.
+pid_t spawn(int in, int out, int err, long file_limit = -1);
+
+// Waits for a spawned game; its wait status.
+int wait_status(pid_t pid);
+
+// A new temporary file holding the text; its path. The file is removed when the test program ends.
+std::string temp_file(std::string_view text = {});
+
+// All the file holds.
+std::string file_text(const std::string& path);
+
+} // namespace numeriad::e2e
