@@ -1,0 +1,119 @@
+#!/bin/sh
+# Checks that ./play.sh and ./test.sh work from a bare Debian root: a minbase debootstrap with this machine's
+# apt sources, a clean copy of the committed tree, a piped game, then every test. Needs root and chroot.
+set -eu
+repo=$(cd "$(dirname "$0")/.." && pwd)
+suite=bookworm
+mirror=http://deb.debian.org/debian
+sources=/etc/apt/sources.list.d/debian.sources
+cache_dir=/var/cache/numeriad-ci
+limit=${BARE_ROOT_SECONDS:-3600}
+jobs=${JOBS:-2}
+
+skip() {
+  echo "bare-root check skipped: $*"
+  exit 0
+}
+[ "$(id -u)" -eq 0 ] || skip "it needs root (debootstrap and chroot)"
+command -v chroot >/dev/null 2>&1 || skip "no chroot command here"
+[ -r "$sources" ] || skip "no $sources to give the root this machine's apt sources"
+sh "$repo/tools/install.sh" debootstrap git
+
+started=$(date +%s)
+root=$(mktemp -d /var/tmp/numeriad-bare.XXXXXX)
+mounted=""
+
+# Unmounts what was mounted, newest first, and deletes the root only once nothing is mounted inside it.
+cleanup() {
+  status=$?
+  trap - EXIT INT TERM HUP
+  for m in $mounted; do
+    umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
+  done
+  if grep -q " $root/" /proc/mounts; then
+    echo "bare-root check: mounts are left under $root; not deleting it" >&2
+  else
+    rm -rf --one-file-system "$root"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+mount_in() { # type-or-bind source target
+  mkdir -p "$root$3"
+  if [ "$1" = bind ]; then mount --bind "$2" "$root$3"; else mount -t "$1" "$2" "$root$3"; fi
+  mounted="$root$3 $mounted"
+}
+
+# The root is cached as a tarball, made afresh each day or when the machine's apt sources change.
+key=$(date -u +%Y-%m-%d)-$(cat "$sources" | sha256sum | cut -c1-12)
+tarball=$cache_dir/$suite-minbase-$key.tar
+if [ -s "$tarball" ]; then
+  echo "bare-root check: unpacking the cached root $tarball"
+  tar -x -f "$tarball" -C "$root"
+else
+  echo "bare-root check: debootstrap --variant=minbase $suite (cached afterwards in $cache_dir)"
+  debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.log" 2>&1 || {
+    tail -n 30 "$root.log" >&2
+    rm -f "$root.log"
+    exit 1
+  }
+  rm -f "$root.log"
+  rm -f "$root/etc/apt/sources.list"
+  cp "$sources" "$root/etc/apt/sources.list.d/"
+  apt_clean="$root/var/cache/apt/archives"
+  find "$apt_clean" -name '*.deb' -delete
+  mkdir -p "$cache_dir"
+  rm -f "$cache_dir/$suite-minbase-"*.tar
+  tar -c -f "$tarball.part" -C "$root" . && mv "$tarball.part" "$tarball"
+fi
+echo "bare-root check: root ready after $(($(date +%s) - started)) s"
+
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# proc for the end-to-end tests (they watch the game's system calls), pseudo-terminals, and a /dev/shm
+# that a browser run as root needs.
+mount_in proc proc /proc
+mount_in bind /sys /sys
+mount_in bind /dev /dev
+mount_in bind /dev/pts /dev/pts
+mount_in tmpfs shm /dev/shm
+
+# The committed tree, as a clean clone has it.
+mkdir -p "$root/root/numeriad"
+git -C "$repo" archive --format=tar HEAD | tar -x -C "$root/root/numeriad"
+
+in_root() {
+  timeout "$limit" chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 JOBS="$jobs" \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "cd /root/numeriad && $1"
+}
+
+# A game over a pipe: fifteen Enters through the prologue, then 0 at the start prompt.
+game_input='\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n0\n'
+step=$(date +%s)
+out=$(in_root "printf '$game_input' | ./play.sh") || {
+  echo "bare-root check: ./play.sh failed (status $?)" >&2
+  printf '%s\n' "$out" | tail -n 30 >&2
+  exit 1
+}
+prompt=$(printf '계속하시겠습니까..?!\n예...1 아니요...0')
+case $out in
+  *"$prompt") ;;
+  *)
+    echo "bare-root check: ./play.sh did not end at the start prompt; its last lines:" >&2
+    printf '%s\n' "$out" | tail -n 10 >&2
+    exit 1
+    ;;
+esac
+echo "bare-root check: ./play.sh installed, built and played in $(($(date +%s) - step)) s"
+
+step=$(date +%s)
+in_root ./test.sh || {
+  status=$?
+  echo "bare-root check: ./test.sh failed (status $status)" >&2
+  exit "$status"
+}
+echo "bare-root check: ./test.sh installed, built and passed in $(($(date +%s) - step)) s"
+echo "bare-root check: passed in $(($(date +%s) - started)) s"
