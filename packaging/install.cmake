@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_NAME numeriad)
 set(CPACK_PACKAGE_VENDOR "Numeriad developers")
 set(CPACK_PACKAGE_CONTACT "Numeriad developers <numeriad@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text adventure in Korean where every fight is an arithmetic problem")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Numeriad is a single-player text adventure for the terminal, written in Korean.\n"
     "In the ancient city of Mismath the player fights the monsters of the temple's\n"
     "figures; every fight is a sum, a product or a difference to answer exactly,\n"

@@ -16,8 +16,15 @@ skip() {
 }
 [ "$(id -u)" -eq 0 ] || skip "it needs root (debootstrap and chroot)"
 command -v chroot >/dev/null 2>&1 || skip "no chroot command here"
-[ -r "$sources" ] || skip "no $sources to give the root this machine's apt sources"
-sh "$repo/tools/install.sh" debootstrap git
+sh "$repo/tools/install.sh" debootstrap debian-archive-keyring git
+
+# This machine's apt sources when it is a Debian one, else Debian's own mirror.
+if [ -r "$sources" ]; then
+  sources_text=$(cat "$sources")
+else
+  sources_text=$(printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
+    "$mirror" "$suite" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg)
+fi
 
 started=$(date +%s)
 root=$(mktemp -d /var/tmp/numeriad-bare.XXXXXX)
@@ -42,6 +49,15 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
+# Mounting (for /proc and /dev inside the root) is what a container without the capability refuses.
+mkdir "$root/probe"
+if ! mount -t tmpfs probe "$root/probe" 2>/dev/null; then
+  rmdir "$root/probe"
+  skip "mounting is not allowed here, so a chroot cannot get /proc and /dev"
+fi
+umount "$root/probe"
+rmdir "$root/probe"
+
 mount_in() { # type-or-bind source target
   mkdir -p "$root$3"
   if [ "$1" = bind ]; then mount --bind "$2" "$root$3"; else mount -t "$1" "$2" "$root$3"; fi
@@ -49,7 +65,7 @@ mount_in() { # type-or-bind source target
 }
 
 # The root is cached as a tarball, made afresh each day or when the machine's apt sources change.
-key=$(date -u +%Y-%m-%d)-$(cat "$sources" | sha256sum | cut -c1-12)
+key=$(date -u +%Y-%m-%d)-$(printf '%s\n' "$sources_text" | sha256sum | cut -c1-12)
 tarball=$cache_dir/$suite-minbase-$key.tar
 if [ -s "$tarball" ]; then
   echo "bare-root check: unpacking the cached root $tarball"
@@ -63,7 +79,7 @@ else
   }
   rm -f "$root.log"
   rm -f "$root/etc/apt/sources.list"
-  cp "$sources" "$root/etc/apt/sources.list.d/"
+  printf '%s\n' "$sources_text" >"$root/etc/apt/sources.list.d/debian.sources"
   apt_clean="$root/var/cache/apt/archives"
   find "$apt_clean" -name '*.deb' -delete
   mkdir -p "$cache_dir"
@@ -82,6 +98,7 @@ mount_in bind /dev/pts /dev/pts
 mount_in tmpfs shm /dev/shm
 
 # The committed tree, as a clean clone has it.
+echo "bare-root check: the committed tree at $(git -C "$repo" rev-parse --short HEAD) (uncommitted changes are not in it)"
 mkdir -p "$root/root/numeriad"
 git -C "$repo" archive --format=tar HEAD | tar -x -C "$root/root/numeriad"
 
@@ -108,6 +125,9 @@ case $out in
     ;;
 esac
 echo "bare-root check: ./play.sh installed, built and played in $(($(date +%s) - step)) s"
+
+# build/ configured before GoogleTest is there: ./test.sh must configure it afresh once it has installed it.
+in_root "sh tools/configure.sh build >/dev/null 2>&1"
 
 step=$(date +%s)
 in_root ./test.sh || {

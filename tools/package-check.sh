@@ -32,7 +32,7 @@ got=$( (printf '\n%.0s' {1..15}; printf '0\n') | LC_ALL=C.UTF-8 /usr/games/numer
 for page in /usr/share/man/man6/numeriad.6.gz /usr/share/man/ko/man6/numeriad.6.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || { echo "package check: man -l $page warns: $warnings" >&2; exit 1; }
-  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" | head -n 4
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" | sed -n 1,4p
 done
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=600 numeriad >/dev/null
