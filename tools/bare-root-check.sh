@@ -126,8 +126,21 @@ case $out in
 esac
 echo "bare-root check: ./play.sh installed, built and played in $(($(date +%s) - step)) s"
 
-# build/ configured before GoogleTest is there: ./test.sh must configure it afresh once it has installed it.
-in_root "sh tools/configure.sh build >/dev/null 2>&1"
+# build/ configured and built before GoogleTest is there: ctest must say what is missing, and ./test.sh must
+# configure build/ afresh once it has installed GoogleTest.
+missing=$(in_root 'sh tools/configure.sh build >/dev/null 2>&1 && cmake --build build >/dev/null &&
+  { ctest --test-dir build --output-on-failure 2>&1; echo "ctest status $?"; }') || true
+case $missing in
+  *"ctest status 0") failed_clearly=no ;;
+  *"the tests need GoogleTest"*) failed_clearly=yes ;;
+  *) failed_clearly=no ;;
+esac
+if [ $failed_clearly = no ]; then
+  echo "bare-root check: without GoogleTest, ctest did not fail saying what is missing:" >&2
+  printf '%s\n' "$missing" | tail -n 10 >&2
+  exit 1
+fi
+echo "bare-root check: without GoogleTest, ctest fails saying what is missing"
 
 step=$(date +%s)
 in_root ./test.sh || {

@@ -23,13 +23,14 @@ else
   exit 1
 fi
 echo "numeriad: installing:$missing${sudo:+ (with sudo)}"
-# Another apt-get may hold the lock for a while: wait for it rather than fail.
+# Another apt-get may hold the lock for a while: wait for it rather than fail. The input stays the caller's
+# (./play.sh may be given the game's keys through a pipe).
 wait_lock="-o DPkg::Lock::Timeout=600"
 log=$(mktemp)
 # shellcheck disable=SC2086
 if ! { $sudo apt-get $wait_lock update -q &&
        $sudo env DEBIAN_FRONTEND=noninteractive apt-get $wait_lock install -y -q --no-install-recommends $missing; } \
-     >"$log" 2>&1; then
+     </dev/null >"$log" 2>&1; then
   cat "$log" >&2
   rm -f "$log"
   echo "numeriad: could not install:$missing" >&2
