@@ -28,12 +28,18 @@ fi
 
 started=$(date +%s)
 root=$(mktemp -d /var/tmp/numeriad-bare.XXXXXX)
+output=$(mktemp)
 mounted=""
 
 # Unmounts what was mounted, newest first, and deletes the root only once nothing is mounted inside it.
 cleanup() {
   status=$?
   trap - EXIT INT TERM HUP
+  # What still runs inside the root (after a signal) would keep its mounts busy.
+  for p in /proc/[0-9]*; do
+    if [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ]; then kill -KILL "${p#/proc/}" 2>/dev/null || true; fi
+  done
+  rm -f "$output"
   for m in $mounted; do
     umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
   done
@@ -102,25 +108,29 @@ echo "bare-root check: the committed tree at $(git -C "$repo" rev-parse --short 
 mkdir -p "$root/root/numeriad"
 git -C "$repo" archive --format=tar HEAD | tar -x -C "$root/root/numeriad"
 
+# Runs a command in the root's copy of the tree, its output in $output. In the background, so that a signal
+# reaches the traps above at once rather than after the command.
 in_root() {
   timeout "$limit" chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 JOBS="$jobs" \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "cd /root/numeriad && $1"
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "cd /root/numeriad && $1" \
+    >"$output" 2>&1 &
+  wait $!
 }
 
 # A game over a pipe: fifteen Enters through the prologue, then 0 at the start prompt.
 game_input='\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n0\n'
 step=$(date +%s)
-out=$(in_root "printf '$game_input' | ./play.sh") || {
+in_root "printf '$game_input' | ./play.sh" || {
   echo "bare-root check: ./play.sh failed (status $?)" >&2
-  printf '%s\n' "$out" | tail -n 30 >&2
+  tail -n 30 "$output" >&2
   exit 1
 }
 prompt=$(printf '계속하시겠습니까..?!\n예...1 아니요...0')
-case $out in
+case $(cat "$output") in
   *"$prompt") ;;
   *)
     echo "bare-root check: ./play.sh did not end at the start prompt; its last lines:" >&2
-    printf '%s\n' "$out" | tail -n 10 >&2
+    tail -n 10 "$output" >&2
     exit 1
     ;;
 esac
@@ -128,8 +138,9 @@ echo "bare-root check: ./play.sh installed, built and played in $(($(date +%s) -
 
 # build/ configured and built before GoogleTest is there: ctest must say what is missing, and ./test.sh must
 # configure build/ afresh once it has installed GoogleTest.
-missing=$(in_root 'sh tools/configure.sh build >/dev/null 2>&1 && cmake --build build >/dev/null &&
-  { ctest --test-dir build --output-on-failure 2>&1; echo "ctest status $?"; }') || true
+in_root 'sh tools/configure.sh build >/dev/null 2>&1 && cmake --build build >/dev/null &&
+  { ctest --test-dir build --output-on-failure; echo "ctest status $?"; }' || true
+missing=$(cat "$output")
 case $missing in
   *"ctest status 0") failed_clearly=no ;;
   *"the tests need GoogleTest"*) failed_clearly=yes ;;
@@ -145,8 +156,10 @@ echo "bare-root check: without GoogleTest, ctest fails saying what is missing"
 step=$(date +%s)
 in_root ./test.sh || {
   status=$?
+  cat "$output"
   echo "bare-root check: ./test.sh failed (status $status)" >&2
   exit "$status"
 }
+grep -E '^numeriad: |tests passed|tests failed' "$output" || true
 echo "bare-root check: ./test.sh installed, built and passed in $(($(date +%s) - step)) s"
 echo "bare-root check: passed in $(($(date +%s) - started)) s"
