@@ -25,7 +25,9 @@ if [ -f "$build/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$now
 fi
 if [ -f "$build/CMakeCache.txt" ]; then
   echo "numeriad: configuring $build afresh: the tools found or the options changed"
-  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+  # The cache and the compiler checks go; the objects stay, and Ninja rebuilds only what the new
+  # configuration changes.
+  rm -rf "$build/CMakeCache.txt" "$build"/CMakeFiles/[0-9]*
 fi
 cmake -S "$source_dir" -B "$build" -G Ninja "$@"
 printf '%s\n' "$now" >"$stamp"
