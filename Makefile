@@ -1,54 +1,80 @@
-# Thin wrapper over CMake: `make play` builds and starts the game, `make test` builds and runs every test.
+# Shortcuts: `make play` and `make test` run ./play.sh and ./test.sh; the other targets build what they need
+# first and install their Debian packages through tools/install.sh.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+WINDOWS_BUILD ?= build-windows
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+export JOBS
 
-.PHONY: all play test sanitize windows bench fuzz clean
+GAME_PACKAGES = make cmake ninja-build g++
+TEST_PACKAGES = $(GAME_PACKAGES) googletest
+CLANG_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-dev
 
-all: $(BUILD)/build.ninja
+.PHONY: all native play test sanitize windows windows-build bench fuzz dist clean
+
+all: native
+
+# The game alone in build-play/, started at once.
+play:
+	./play.sh
+
+# Every test, in $(BUILD).
+test:
+	BUILD=$(BUILD) ./test.sh
+
+# The Linux build in $(BUILD): the game, and its tests when GoogleTest is installed.
+native:
+	sh tools/install.sh $(GAME_PACKAGES)
+	sh tools/configure.sh $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja
-
-play: all
-	./$(BUILD)/numeriad
-
-test: all
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
-
 # The real binary against `cat` of its own output, in one table (bench/stream_bench.cpp), then Google
-# Benchmark over the scripted console. Installs what it measures with first.
-BENCH_PACKAGES ?= libbenchmark-dev strace
-
+# Benchmark over the scripted console.
 bench:
-	sh tools/install.sh $(BENCH_PACKAGES)
-	cmake -S . -B $(BUILD) -G Ninja
+	sh tools/install.sh $(TEST_PACKAGES) libbenchmark-dev strace
+	sh tools/configure.sh $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target numeriad numeriad_stream_bench numeriad_bench
 	$(BUILD)/numeriad_stream_bench
 	$(BUILD)/numeriad_bench
 
-FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
 # The whole game under libFuzzer with the sanitizers, for FUZZ_SECONDS; findings are written to $(FUZZ_BUILD).
 fuzz:
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DNUMERIAD_SANITIZE=ON -DNUMERIAD_FUZZ=ON
+	sh tools/install.sh $(CLANG_PACKAGES)
+	sh tools/configure.sh $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DNUMERIAD_SANITIZE=ON -DNUMERIAD_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_game
 	cd $(FUZZ_BUILD) && ./fuzz_game -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=4096 -print_final_stats=1
 
+# Every test again, built with clang and -fsanitize=address,undefined.
 sanitize:
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DNUMERIAD_SANITIZE=ON
+	sh tools/install.sh $(CLANG_PACKAGES)
+	sh tools/configure.sh $(SANITIZE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DNUMERIAD_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
-clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD)
-
-WINDOWS_BUILD ?= build-windows
-
-# Cross-compiles numeriad.exe with mingw-w64 and runs its tests and a few piped games under wine.
-windows:
-	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+# numeriad.exe cross-compiled with mingw-w64 (with its scene tests when GoogleTest is installed).
+windows-build:
+	sh tools/install.sh $(TEST_PACKAGES) g++-mingw-w64-x86-64
+	sh tools/configure.sh $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Windows build's scene tests and a few piped games (compared with the Linux build's) under wine.
+windows: native
+	sh tools/install.sh $(TEST_PACKAGES) g++-mingw-w64-x86-64 wine wine64
+	$(MAKE) windows-build
 	bash tests/windows.sh $(WINDOWS_BUILD) $(BUILD)
+
+# dist/: the Debian package and the Windows zip, made by CPack, with their SHA-256 sums.
+dist: native windows-build
+	sh tools/install.sh dpkg-dev
+	rm -rf dist $(BUILD)/cpack $(WINDOWS_BUILD)/cpack
+	cd $(BUILD) && cpack -G DEB -B cpack
+	cd $(WINDOWS_BUILD) && cpack -G ZIP -B cpack
+	mkdir dist
+	cp $(BUILD)/cpack/*.deb $(WINDOWS_BUILD)/cpack/*.zip dist/
+	cd dist && sha256sum *.deb *.zip >SHA256SUMS
+
+clean:
+	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist

@@ -209,7 +209,6 @@ unsigned char erase_key() { return terminal ? found_mode.c_cc[VERASE] : 0x7F; }
 
 void waiting(wait) {}
 
-bool locale_is_utf8() { return true; }
 
 void drop_typeahead() {}
 

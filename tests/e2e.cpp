@@ -350,3 +350,73 @@ std::string file_text(const std::string& path)
 }
 
 } // namespace numeriad::e2e
+
+// The game's command line and environment, with standard error read apart.
+namespace numeriad::e2e {
+
+invocation run_with(const std::vector<std::string>& args, const std::vector<std::string>& locale,
+                    std::string_view input, int timeout_ms)
+{
+    if (input.size() >= 4096) std::abort(); // PIPE_BUF on Linux: one write that never blocks
+    std::vector<char*> argv{const_cast<char*>("numeriad")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry = *e;
+        if (entry.starts_with("LC_ALL=") || entry.starts_with("LC_CTYPE=") || entry.starts_with("LANG=")) continue;
+        envp.push_back(*e);
+    }
+    for (const std::string& v : locale) envp.push_back(const_cast<char*>(v.c_str()));
+    envp.push_back(nullptr);
+
+    int in[2];
+    int out[2];
+    int err[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) std::abort();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(in[0], STDIN_FILENO);
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
+        ::execve(NUMERIAD_BINARY, argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    ::signal(SIGPIPE, SIG_IGN);
+    // Whole at once and never blocking; it fails only when the game exits without reading it.
+    [[maybe_unused]] const ssize_t put = ::write(in[1], input.data(), input.size());
+    ::close(in[1]);
+
+    invocation result;
+    pollfd p[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* into[2] = {&result.out, &result.err};
+    int open = 2;
+    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    while (open > 0 && clock_type::now() < deadline) {
+        if (::poll(p, 2, 100) <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (p[i].fd < 0 || p[i].revents == 0) continue;
+            char buf[4096];
+            const ssize_t got = ::read(p[i].fd, buf, sizeof buf);
+            if (got > 0) {
+                into[i]->append(buf, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                ::close(p[i].fd);
+                p[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    if (open > 0) ::kill(pid, SIGKILL);
+    for (const pollfd& left : p) {
+        if (left.fd >= 0) ::close(left.fd);
+    }
+    ::waitpid(pid, &result.status, 0);
+    return result;
+}
+
+} // namespace numeriad::e2e

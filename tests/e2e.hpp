@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <termios.h>
+#include <vector>
 
 namespace numeriad::e2e {
 
@@ -58,6 +59,17 @@ extern const std::string_view start_prompt;
 // The expected screen of the prologue and the start prompt, as the game writes it over a pipe
 // (each pause answered with Enter, which is not echoed).
 std::string prologue_and_prompt();
+
+// Runs the game over pipes with these arguments and with the locale variables (LC_ALL, LC_CTYPE, LANG)
+// taken from `locale` ("NAME=value" each; those not named are unset), giving it the whole input at once
+// (less than a pipe's atomic size); its standard output and error apart, and its wait status.
+struct invocation {
+    std::string out;
+    std::string err;
+    int status = 0;
+};
+invocation run_with(const std::vector<std::string>& args, const std::vector<std::string>& locale,
+                    std::string_view input, int timeout_ms = 10000);
 
 } // namespace numeriad::e2e
 

@@ -35,5 +35,14 @@ for input in "${games[@]}"; do
     failed=1
   fi
 done
-[ $failed -eq 0 ] && echo "windows: piped games match the Linux build"
+# Options, with their status; stderr is in text mode on Windows, so its line breaks are CRLF.
+for option in --help --version -x; do
+  want=$("$linux_build/numeriad" "$option" 2>&1 | od -An -tx1; echo "status ${PIPESTATUS[0]}")
+  got=$("$wine" "$exe" "$option" 2>&1 | tr -d '\r' | od -An -tx1; echo "status ${PIPESTATUS[0]}")
+  if [ "$want" != "$got" ]; then
+    echo "windows: numeriad.exe $option differs from the Linux build"
+    failed=1
+  fi
+done
+[ $failed -eq 0 ] && echo "windows: piped games and options match the Linux build"
 exit $failed

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Builds and runs every test in build/, installing what is missing first; the exit status is the tests'.
+set -eu
+cd "$(dirname "$0")"
+build=${BUILD:-build}
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+sh tools/install.sh make cmake ninja-build g++ googletest
+sh tools/configure.sh "$build"
+cmake --build "$build" -j "$jobs"
+status=0
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" || status=$?
+# The browser build's tests, where the Makefile has them.
+if grep -q '^web-test:' Makefile; then
+  make web-test JOBS="$jobs" || status=$?
+fi
+exit "$status"

@@ -1,0 +1,165 @@
+#!/bin/sh
+# Checks that ./play.sh and ./test.sh work from a bare Debian root: a minbase debootstrap with this machine's
+# apt sources, a clean copy of the committed tree, a piped game, then every test. Needs root and chroot.
+set -eu
+repo=$(cd "$(dirname "$0")/.." && pwd)
+suite=bookworm
+mirror=http://deb.debian.org/debian
+sources=/etc/apt/sources.list.d/debian.sources
+cache_dir=/var/cache/numeriad-ci
+limit=${BARE_ROOT_SECONDS:-3600}
+jobs=${JOBS:-2}
+
+skip() {
+  echo "bare-root check skipped: $*"
+  exit 0
+}
+[ "$(id -u)" -eq 0 ] || skip "it needs root (debootstrap and chroot)"
+command -v chroot >/dev/null 2>&1 || skip "no chroot command here"
+sh "$repo/tools/install.sh" debootstrap debian-archive-keyring git
+
+# This machine's apt sources when it is a Debian one, else Debian's own mirror.
+if [ -r "$sources" ]; then
+  sources_text=$(cat "$sources")
+else
+  sources_text=$(printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
+    "$mirror" "$suite" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg)
+fi
+
+started=$(date +%s)
+root=$(mktemp -d /var/tmp/numeriad-bare.XXXXXX)
+output=$(mktemp)
+mounted=""
+
+# Unmounts what was mounted, newest first, and deletes the root only once nothing is mounted inside it.
+cleanup() {
+  status=$?
+  trap - EXIT INT TERM HUP
+  # What still runs inside the root (after a signal) would keep its mounts busy.
+  for p in /proc/[0-9]*; do
+    if [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ]; then kill -KILL "${p#/proc/}" 2>/dev/null || true; fi
+  done
+  rm -f "$output"
+  for m in $mounted; do
+    umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
+  done
+  if grep -q " $root/" /proc/mounts; then
+    echo "bare-root check: mounts are left under $root; not deleting it" >&2
+  else
+    rm -rf --one-file-system "$root"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+# Mounting (for /proc and /dev inside the root) is what a container without the capability refuses.
+mkdir "$root/probe"
+if ! mount -t tmpfs probe "$root/probe" 2>/dev/null; then
+  rmdir "$root/probe"
+  skip "mounting is not allowed here, so a chroot cannot get /proc and /dev"
+fi
+umount "$root/probe"
+rmdir "$root/probe"
+
+mount_in() { # type-or-bind source target
+  mkdir -p "$root$3"
+  if [ "$1" = bind ]; then mount --bind "$2" "$root$3"; else mount -t "$1" "$2" "$root$3"; fi
+  mounted="$root$3 $mounted"
+}
+
+# The root is cached as a tarball, made afresh each day or when the machine's apt sources change.
+key=$(date -u +%Y-%m-%d)-$(printf '%s\n' "$sources_text" | sha256sum | cut -c1-12)
+tarball=$cache_dir/$suite-minbase-$key.tar
+if [ -s "$tarball" ]; then
+  echo "bare-root check: unpacking the cached root $tarball"
+  tar -x -f "$tarball" -C "$root"
+else
+  echo "bare-root check: debootstrap --variant=minbase $suite (cached afterwards in $cache_dir)"
+  debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.log" 2>&1 || {
+    tail -n 30 "$root.log" >&2
+    rm -f "$root.log"
+    exit 1
+  }
+  rm -f "$root.log"
+  rm -f "$root/etc/apt/sources.list"
+  printf '%s\n' "$sources_text" >"$root/etc/apt/sources.list.d/debian.sources"
+  apt_clean="$root/var/cache/apt/archives"
+  find "$apt_clean" -name '*.deb' -delete
+  mkdir -p "$cache_dir"
+  rm -f "$cache_dir/$suite-minbase-"*.tar
+  tar -c -f "$tarball.part" -C "$root" . && mv "$tarball.part" "$tarball"
+fi
+echo "bare-root check: root ready after $(($(date +%s) - started)) s"
+
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# proc for the end-to-end tests (they watch the game's system calls), pseudo-terminals, and a /dev/shm
+# that a browser run as root needs.
+mount_in proc proc /proc
+mount_in bind /sys /sys
+mount_in bind /dev /dev
+mount_in bind /dev/pts /dev/pts
+mount_in tmpfs shm /dev/shm
+
+# The committed tree, as a clean clone has it.
+echo "bare-root check: the committed tree at $(git -C "$repo" rev-parse --short HEAD) (uncommitted changes are not in it)"
+mkdir -p "$root/root/numeriad"
+git -C "$repo" archive --format=tar HEAD | tar -x -C "$root/root/numeriad"
+
+# Runs a command in the root's copy of the tree, its output in $output. In the background, so that a signal
+# reaches the traps above at once rather than after the command.
+in_root() {
+  timeout "$limit" chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 JOBS="$jobs" \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "cd /root/numeriad && $1" \
+    >"$output" 2>&1 &
+  wait $!
+}
+
+# A game over a pipe: fifteen Enters through the prologue, then 0 at the start prompt.
+game_input='\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n0\n'
+step=$(date +%s)
+in_root "printf '$game_input' | ./play.sh" || {
+  echo "bare-root check: ./play.sh failed (status $?)" >&2
+  tail -n 30 "$output" >&2
+  exit 1
+}
+prompt=$(printf '계속하시겠습니까..?!\n예...1 아니요...0')
+case $(cat "$output") in
+  *"$prompt") ;;
+  *)
+    echo "bare-root check: ./play.sh did not end at the start prompt; its last lines:" >&2
+    tail -n 10 "$output" >&2
+    exit 1
+    ;;
+esac
+echo "bare-root check: ./play.sh installed, built and played in $(($(date +%s) - step)) s"
+
+# build/ configured and built before GoogleTest is there: ctest must say what is missing, and ./test.sh must
+# configure build/ afresh once it has installed GoogleTest.
+in_root 'sh tools/configure.sh build >/dev/null 2>&1 && cmake --build build >/dev/null &&
+  { ctest --test-dir build --output-on-failure; echo "ctest status $?"; }' || true
+missing=$(cat "$output")
+case $missing in
+  *"ctest status 0") failed_clearly=no ;;
+  *"the tests need GoogleTest"*) failed_clearly=yes ;;
+  *) failed_clearly=no ;;
+esac
+if [ $failed_clearly = no ]; then
+  echo "bare-root check: without GoogleTest, ctest did not fail saying what is missing:" >&2
+  printf '%s\n' "$missing" | tail -n 10 >&2
+  exit 1
+fi
+echo "bare-root check: without GoogleTest, ctest fails saying what is missing"
+
+step=$(date +%s)
+in_root ./test.sh || {
+  status=$?
+  cat "$output"
+  echo "bare-root check: ./test.sh failed (status $status)" >&2
+  exit "$status"
+}
+grep -E '^numeriad: |tests passed|tests failed' "$output" || true
+echo "bare-root check: ./test.sh installed, built and passed in $(($(date +%s) - step)) s"
+echo "bare-root check: passed in $(($(date +%s) - started)) s"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Takes the Debian package in DIST through lintian, installs it, plays the start prompt through the installed
+# /usr/games/numeriad over a pipe, formats both manual pages, removes it and checks that no file is left;
+# then lists the Windows zip and checks the sums. Needs root (it installs the package on this machine).
+set -euo pipefail
+dist=${1:-dist}
+debs=("$dist"/numeriad_*.deb)
+zips=("$dist"/numeriad-*-windows.zip)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package check: no single .deb in $dist" >&2; exit 1; }
+[ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || { echo "package check: no single Windows zip in $dist" >&2; exit 1; }
+deb=$(realpath "${debs[0]}")
+zip=${zips[0]}
+
+(cd "$dist" && sha256sum --check --quiet SHA256SUMS)
+
+# Lintian: errors fail the check; its warnings and notes are shown.
+lintian --fail-on error --info "$deb"
+
+if dpkg-query -W numeriad >/dev/null 2>&1; then
+  echo "package check: numeriad is installed already; not touching it" >&2
+  exit 1
+fi
+files=$(mktemp)
+trap 'rm -f "$files"; dpkg-query -W numeriad >/dev/null 2>&1 && apt-get purge -y -q numeriad >/dev/null' EXIT
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=600 "$deb" >/dev/null
+dpkg-query -L numeriad >"$files"
+
+want=$(printf '계속하시겠습니까..?!\n예...1 아니요...0')
+got=$( (printf '\n%.0s' {1..15}; printf '0\n') | LC_ALL=C.UTF-8 /usr/games/numeriad)
+[[ $got == *"$want" ]] || { echo "package check: the installed game did not end at the start prompt:" >&2; echo "$got" | tail -n 5 >&2; exit 1; }
+/usr/games/numeriad --version
+for page in /usr/share/man/man6/numeriad.6.gz /usr/share/man/ko/man6/numeriad.6.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "package check: man -l $page warns: $warnings" >&2; exit 1; }
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" | sed -n 1,4p
+done
+
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=600 numeriad >/dev/null
+left=0
+while IFS= read -r path; do
+  if [ -e "$path" ] && [ ! -d "$path" ]; then
+    echo "package check: left after removal: $path" >&2
+    left=1
+  fi
+done <"$files"
+[ $left -eq 0 ] || exit 1
+echo "package check: installed, played, read the manual pages and removed ${deb##*/} cleanly"
+
+cmake -E tar tvf "$zip"
+echo "package check: ${zip##*/} listed"
