@@ -2,8 +2,9 @@
 import { split_keys } from './keys.js';
 
 // Starts a game that writes to term. on_state is told each new state: "pause" or "ask" while the game
-// waits for a key or a line, "running" otherwise, "ended" once the game is over.
-export function start_game(term, on_state) {
+// waits for a key or a line, "running" otherwise, "ended" once the game is over; on_output is given
+// the game's own output as text, as it comes.
+export function start_game(term, { on_state, on_output }) {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder('utf-8'); // streaming: a write may end inside a character
   const transcript = [];
@@ -23,7 +24,10 @@ export function start_game(term, on_state) {
   const host = {
     write(bytes, game_output) {
       term.write(bytes);
-      if (game_output) transcript.push(decoder.decode(bytes, { stream: true }));
+      if (!game_output) return;
+      const text = decoder.decode(bytes, { stream: true });
+      transcript.push(text);
+      on_output(text);
     },
     next_key() {
       if (keys.length > 0) {

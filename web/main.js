@@ -9,7 +9,6 @@ const term = new Terminal({
   allowProposedApi: true, // the unicode11 width tables
   convertEol: true,
   cursorBlink: true,
-  screenReaderMode: true,
   scrollback: 5000,
   fontSize: narrow ? 14 : 17,
   fontFamily:
@@ -40,9 +39,22 @@ function on_state(state) {
   pad.dataset.state = state;
 }
 
+// The story as text for screen readers: a log region that gets the game's own output, the last lines kept.
+const story = document.getElementById('story');
+function on_output(text) {
+  const lines = text.split('\n').filter((line) => line.trim() !== '');
+  for (const line of lines) {
+    const p = document.createElement('p');
+    p.textContent = line;
+    story.append(p);
+  }
+  while (story.childElementCount > 200) story.firstElementChild.remove();
+}
+
 function new_game() {
   term.reset();
-  game = start_game(term, on_state);
+  story.replaceChildren();
+  game = start_game(term, { on_state, on_output });
   on_state(game.state());
   term.focus();
 }
