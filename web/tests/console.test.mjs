@@ -31,9 +31,11 @@ async function type_line(page, keys) {
   await next_wait(page, waits);
 }
 
-// The text of the terminal's row with the cursor, as drawn.
+// The text of the terminal's row with the cursor, once what was typed is drawn (the terminal parses
+// its input in a task and draws in the next animation frame).
 const cursor_row = (page) =>
-  page.evaluate(() => {
+  page.evaluate(async () => {
+    for (let i = 0; i < 3; ++i) await new Promise((done) => setTimeout(() => requestAnimationFrame(done)));
     const row = [...document.querySelectorAll('.xterm-rows > div')].find((r) => r.querySelector('.xterm-cursor'));
     return row.textContent.trimEnd();
   });
@@ -114,21 +116,21 @@ describe('the console on the page', () => {
     assert.ok((await look(page)).transcript.startsWith(opening + '한에필로그\n'));
     const given = '한' + (await press_at_pauses(page, Array(14).fill('Enter')));
 
-    // At an ask: a composed syllable is echoed whole; Backspace takes it back with both its columns.
+    // At an ask: a composed syllable is echoed whole; Backspace takes it back with both its columns, so
+    // what is typed next stands right after the minus sign.
+    await page.keyboard.press('-');
     for (const text of ['ㄱ', '가']) await compose(text);
     await ime.send('Input.insertText', { text: '가' });
+    assert.equal(await cursor_row(page), '-가');
+    await page.keyboard.press('Backspace');
     await page.keyboard.press('1');
-    await page.waitForFunction(() => document.querySelector('.xterm-rows').textContent.includes('가1'));
-    assert.equal(await cursor_row(page), '가1');
-    await page.keyboard.press('Backspace');
-    await page.keyboard.press('Backspace');
-    await page.keyboard.press('0');
-    await page.waitForTimeout(50);
-    assert.equal(await cursor_row(page), '0');
-    assert.equal((await look(page)).state, 'ask');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => numeriad.state() === 'ended');
-    assert.equal((await look(page)).transcript, native(given + '0\n'));
+    assert.equal(await cursor_row(page), '-1');
+    const { waits } = await look(page);
+    assert.equal(waits, 16);
+    await page.keyboard.press('Enter'); // -1 skips the first path
+    await next_wait(page, waits);
+    // The native game, given no more input, ends at the same wait with one line break.
+    assert.equal((await look(page)).transcript + '\n', native(given + '-1\n'));
     await page.context().close();
   });
 

@@ -78,9 +78,20 @@ describe('the page on a phone', () => {
     await page.context().close();
   });
 
-  it('shows no pad where there is a keyboard and a mouse', async () => {
+  it('shows no pad where there is a keyboard and a mouse, and the terminal follows the window', async () => {
     const page = await open_game(browser, server.url);
     assert.equal(await page.isVisible('#pad'), false);
+    const size = () =>
+      page.evaluate(() => {
+        const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+        return { rows: document.querySelector('.xterm-rows').childElementCount, right: screen.right, bottom: screen.bottom };
+      });
+    const large = await size();
+    await page.setViewportSize({ width: 700, height: 450 });
+    await page.waitForFunction((rows) => document.querySelector('.xterm-rows').childElementCount < rows, large.rows);
+    const small = await size();
+    assert.ok(small.right <= 700 && small.bottom <= 450, JSON.stringify(small));
+    assert.ok(large.right > 1200 && large.bottom > 750, JSON.stringify(large));
     await page.context().close();
   });
 });
