@@ -48,6 +48,7 @@ bool edits_lines() { return true; }
 
 unsigned char erase_key() { return 0x7F; }
 
+// Never called: edits_lines() is true, so every ask goes through the line editor.
 std::size_t read_line(char*, std::size_t) { return 0; }
 
 // The page keeps keys typed ahead in order, as a terminal keeps them.
