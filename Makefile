@@ -4,6 +4,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 
@@ -77,4 +78,40 @@ dist: native windows-build
 	cd dist && sha256sum *.deb *.zip >SHA256SUMS
 
 clean:
-	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) dist
+	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) dist
+
+# The browser build: the game compiled with Debian's emscripten (Asyncify) and the static page around it,
+# assembled in $(WEB_SITE) with index.html at its root. emcc runs its JS tools with the node on PATH, which
+# finds Debian's acorn only through NODE_PATH.
+WEB_SITE = $(WEB_BUILD)/site
+XTERM = web/node_modules/@xterm
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: web web-test web-bench web-tools
+
+web-tools:
+	sh tools/install.sh emscripten
+	command -v node >/dev/null || sh tools/install.sh nodejs
+	command -v npm >/dev/null || sh tools/install.sh npm
+	cd web && npm ci --no-audit --no-fund
+
+web: web-tools
+	[ -f $(WEB_BUILD)/build.ninja ] || $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	rm -rf $(WEB_SITE)
+	mkdir -p $(WEB_SITE)
+	cp web/index.html web/*.css web/*.js $(WEB_BUILD)/numeriad.js $(WEB_BUILD)/numeriad.wasm $(XTERM)/xterm/css/xterm.css $(WEB_SITE)/
+	for m in xterm/lib/xterm addon-fit/lib/addon-fit addon-unicode11/lib/addon-unicode11; do \
+	  sed '/^\/\/# sourceMappingURL=/d' $(XTERM)/$$m.mjs > $(WEB_SITE)/$${m##*/}.mjs; done
+
+# The browser tests: the site in headless Chromium, against the native game over a pipe at the same second.
+web-test: web
+	sh tools/install.sh chromium fonts-noto-cjk faketime
+	sh tools/configure.sh $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target numeriad
+	NUMERIAD_SITE=$(WEB_SITE) NUMERIAD_NATIVE=$(BUILD)/numeriad node web/tests/run.mjs
+
+# The site's weight, its time to the first line, its answer to a key, and screenshots in $(WEB_BUILD).
+web-bench: web
+	sh tools/install.sh chromium fonts-noto-cjk
+	NUMERIAD_SITE=$(WEB_SITE) NUMERIAD_SHOTS=$(WEB_BUILD) node web/bench.mjs

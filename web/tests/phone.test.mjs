@@ -1,0 +1,97 @@
+// The page on a phone: a 390x844 touch screen with no keyboard, played with the on-screen pad and taps.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launch, look, native, next_wait, open_game, serve } from './harness.mjs';
+import { pad, play, routes, solve } from './player.mjs';
+
+const phone = { viewport: { width: 390, height: 844 }, touch: true };
+
+// The number of the problem line the transcript ends with.
+const problem = (transcript) => solve(transcript.replace(/\n+$/, '').split('\n').pop());
+
+describe('the page on a phone', () => {
+  let server;
+  let browser;
+  before(async () => {
+    server = await serve();
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it('fits the screen, and the pad plays the prologue and answers a problem', async () => {
+    const page = await open_game(browser, server.url, phone);
+    assert.equal(await page.isVisible('#pad'), true);
+    const box = (selector) => page.locator(selector).boundingBox();
+    for (const selector of ['#terminal', '#pad', '#pad-next']) {
+      const b = await box(selector);
+      assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.width <= 390 && b.y + b.height <= 844, `${selector} on screen`);
+    }
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 390);
+    assert.ok((await box('#terminal')).height > 300);
+
+    const input = pad();
+    let given = '';
+    for (let i = 0; i < 15; ++i) {
+      const { waits } = await look(page);
+      given += await input.pause(page); // the pad's pause key and a tap on the terminal, in turn
+      await next_wait(page, waits);
+    }
+    let { state, waits } = await look(page);
+    assert.equal(state, 'ask');
+    await page.tap('#pad-next'); // not a key at an ask
+    assert.equal((await look(page)).waits, waits);
+    given += await input.line(page, '1');
+    await next_wait(page, waits);
+    while ((await look(page)).state === 'pause') {
+      ({ waits } = await look(page));
+      given += await input.pause(page);
+      await next_wait(page, waits);
+    }
+
+    // The sum, typed with a slip taken back by the erase key.
+    const answer = String(problem((await look(page)).transcript));
+    ({ waits } = await look(page));
+    await page.tap('#pad button[data-key="9"]');
+    await page.tap('#pad button[data-key="erase"]');
+    given += await input.line(page, answer);
+    await next_wait(page, waits);
+    const { transcript } = await look(page);
+    assert.ok(!transcript.includes('당했다'), 'the sum was right');
+    // The native game, given no more input, ends at the same wait with one line break.
+    assert.equal(transcript + '\n', native(given));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  it('plays a whole route with the pad alone', async () => {
+    const page = await open_game(browser, server.url, phone);
+    const typed = await play(page, routes.neutral, pad());
+    const { transcript } = await look(page);
+    assert.ok(transcript.includes('END OF NUMERIAD\n'));
+    assert.equal(transcript, native(typed));
+    await page.tap('#new-game');
+    await next_wait(page, 0);
+    assert.equal((await look(page)).waits, 1);
+    await page.context().close();
+  });
+
+  it('shows no pad where there is a keyboard and a mouse, and the terminal follows the window', async () => {
+    const page = await open_game(browser, server.url);
+    assert.equal(await page.isVisible('#pad'), false);
+    const size = () =>
+      page.evaluate(() => {
+        const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+        return { rows: document.querySelector('.xterm-rows').childElementCount, right: screen.right, bottom: screen.bottom };
+      });
+    const large = await size();
+    await page.setViewportSize({ width: 700, height: 450 });
+    await page.waitForFunction((rows) => document.querySelector('.xterm-rows').childElementCount < rows, large.rows);
+    const small = await size();
+    assert.ok(small.right <= 700 && small.bottom <= 450, JSON.stringify(small));
+    assert.ok(large.right > 1200 && large.bottom > 750, JSON.stringify(large));
+    await page.context().close();
+  });
+});
