@@ -32,10 +32,7 @@ std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question
         if (got == 0) return 0;
         if (got == platform::resumed) {
             echo("\n");
-            if (!question.empty()) {
-                echo(question);
-                echo("\n");
-            }
+            echo(question);
             echo(std::string_view(buf, n));
             continue;
         }
