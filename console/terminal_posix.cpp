@@ -1,4 +1,4 @@
-// The POSIX terminal as the game's keyboard: key mode held from the first key read to exit, a key
+// The POSIX terminal as the game's keyboard: key mode held from start to exit, a key
 // reader that takes whole characters and whole escape sequences, and signal handlers that give the
 // terminal back before the process ends or stops.
 #include "terminal_posix.hpp"
@@ -25,7 +25,7 @@ termios key_mode{};
 struct sigaction found_actions[NSIG]{};
 sigset_t guarded{}; // every signal a handler here catches: blocked around each mode switch and in handlers
 
-// 1 while the game holds the keyboard (from the first key read to stop()). Changed only with the
+// 1 while the game holds the keyboard (from start() to stop()). Changed only with the
 // guarded signals blocked, so a handler never sees a switch half done.
 volatile std::sig_atomic_t owned = 0;
 // Set by a handler when the game has been resumed after a stop; taken by the key reader.
@@ -334,6 +334,9 @@ bool start()
         install(sig, sigismember(&fatal, sig) == 1 ? on_fatal : sig == SIGTSTP ? on_suspend : on_continue);
     }
     std::atexit(stop_at_exit);
+    // Taken now rather than at the first wait, so keys pressed while the game starts are not echoed
+    // by the terminal and then once more by the pause that takes them.
+    take_keyboard();
     return true;
 }
 
@@ -347,7 +350,6 @@ void stop()
 
 std::size_t read_key(char* buf, std::size_t capacity)
 {
-    take_keyboard();
     unsigned char byte = 0;
     const first got = first_byte(byte);
     if (got == first::end) return 0;

@@ -6,7 +6,7 @@
 namespace numeriad::platform::tty {
 
 // True when standard input is a terminal; then remembers its mode, installs the signal handlers that
-// give it back, and arranges for stop() to run at exit. Key mode itself begins at the first key read.
+// give it back, arranges for stop() to run at exit, and takes the keyboard: key mode until stop().
 bool start();
 
 // Gives the terminal back as it was found and discards the keys still waiting, so none reach the shell.
