@@ -161,7 +161,8 @@ TEST(EndToEndKeyboard, EachKeyAtAPauseIsReadWhole)
 
 TEST(EndToEndKeyboard, ATerminalFoundWithoutCanonicalModeAndMinZero)
 {
-    // A read that returns nothing is no end of input: the game sets its own VMIN and VTIME.
+    // A read that returns nothing is no end of input: the game sets its own VMIN and VTIME, for pauses
+    // and asks alike.
     game probe = launch_terminal();
     termios found = terminal_mode(probe);
     finish(probe);
@@ -170,13 +171,13 @@ TEST(EndToEndKeyboard, ATerminalFoundWithoutCanonicalModeAndMinZero)
     found.c_cc[VTIME] = 0;
     game g = launch_terminal(&found);
     ASSERT_TRUE(settle(g));
-    send(g, "\r");
+    send(g, std::string(15, '\r'));
     ASSERT_TRUE(settle(g));
     ASSERT_FALSE(g.exited);
-    EXPECT_EQ(g.out, opening(0) + opening(1));
-    ::kill(g.pid, SIGTERM);
-    const int status = wait_end(g);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(g.out, prologue_and_prompt());
+    send(g, "0\r");
+    EXPECT_TRUE(exited_cleanly(wait_end(g)));
+    EXPECT_EQ(g.out, prologue_and_prompt() + "0\n");
     EXPECT_TRUE(same_mode(terminal_mode(g), found));
     finish(g);
 }
@@ -289,15 +290,64 @@ TEST(EndToEndKeyboard, CtrlZAtAnAskKeepsTheTypedDigitsAndShowsTheQuestionAgain)
     finish(g);
 }
 
+// Sends count SIGTSTP, every_us apart (0: as fast as they go), and SIGCONT all the while from a second
+// thread, until the count is sent or end() is called.
+struct stop_flood {
+    std::atomic<bool> done{false};
+    std::thread stops;
+    std::thread resumes;
+    stop_flood(pid_t pid, int count, useconds_t every_us)
+        : stops([this, pid, count, every_us] {
+              for (int i = 0; i < count && !done; ++i) {
+                  ::kill(pid, SIGTSTP);
+                  if (every_us > 0) ::usleep(every_us);
+              }
+              done = true;
+          }),
+          resumes([this, pid, every_us] {
+              while (!done) {
+                  ::kill(pid, SIGCONT);
+                  if (every_us > 0) ::usleep(every_us);
+              }
+          })
+    {
+    }
+    void end()
+    {
+        done = true;
+        stops.join();
+        resumes.join();
+    }
+};
+
+// Reads the game's output until it has ended, the output shows the text or the flood is over, without
+// reaping the game, so no signal can reach a recycled process id. True when it has ended.
+bool read_until(game& g, std::string_view text, const stop_flood& flood)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline && !flood.done) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(g.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == g.pid)
+            return true;
+        if (!text.empty() && g.out.find(text) != std::string::npos) return false;
+        pollfd p{g.from_game, POLLIN, 0};
+        char buf[4096];
+        if (::poll(&p, 1, 5) <= 0) continue;
+        const ssize_t got = ::read(g.from_game, buf, sizeof buf);
+        for (ssize_t i = 0; i < got; ++i)
+            if (buf[i] != '\r') g.out += buf[i];
+    }
+    return false;
+}
+
 TEST(EndToEndKeyboard, AFloodOfStopsNeitherNestsNorLosesTheMode)
 {
     game g = launch_terminal();
     const termios before = terminal_mode(g);
     ASSERT_TRUE(settle(g));
-    for (int i = 0; i < 2000; ++i) {
-        ::kill(g.pid, SIGTSTP);
-        ::kill(g.pid, SIGCONT);
-    }
+    stop_flood flood(g.pid, 20000, 0);
+    read_until(g, "", flood);
+    flood.end();
     keep_running(g);
     ASSERT_TRUE(settle(g));
     ASSERT_FALSE(g.exited) << "status " << g.status;
@@ -311,37 +361,30 @@ TEST(EndToEndKeyboard, AFloodOfStopsNeitherNestsNorLosesTheMode)
     finish(g);
 }
 
-TEST(EndToEndKeyboard, StopsRacingTheEndNeverLeaveKeyMode)
+TEST(EndToEndKeyboard, StopsRacingModeSwitchesNeverLeaveKeyMode)
 {
-    // Stops and resumes every few microseconds while the game ends: the mode found at start must be
-    // the one left, whenever a stop lands.
-    for (int game_number = 0; game_number < 30; ++game_number) {
-        termios before{};
-        game g = at_start_prompt(&before);
-        std::atomic<bool> done{false};
-        std::thread flood([&] {
-            while (!done) {
-                ::kill(g.pid, SIGTSTP);
-                ::kill(g.pid, SIGCONT);
-                ::usleep(20);
-            }
-        });
-        send(g, "0\r");
-        // Reads the output (redraws after each resume) until the game has ended, without reaping it,
-        // so no signal can reach a recycled process id.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        siginfo_t info{};
-        while (std::chrono::steady_clock::now() < deadline) {
-            info.si_pid = 0;
-            if (::waitid(P_PID, static_cast<id_t>(g.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == g.pid)
-                break;
-            pollfd p{g.from_game, POLLIN, 0};
-            char buf[4096];
-            if (::poll(&p, 1, 5) > 0 && ::read(g.from_game, buf, sizeof buf) <= 0) ::usleep(1000);
+    // Stops and resumes land all through the prologue's pauses and the end of the game: the mode
+    // found at start must be the one left, wherever a stop lands.
+    for (int game_number = 0; game_number < 20; ++game_number) {
+        game g = launch_terminal();
+        const termios before = terminal_mode(g);
+        ASSERT_TRUE(settle(g));
+        {
+            stop_flood flood(g.pid, 20000, 20);
+            send(g, std::string(15, '\r'));
+            read_until(g, start_prompt, flood);
+            flood.end();
         }
-        done = true;
-        flood.join();
-        if (info.si_pid != g.pid) keep_running(g);
+        keep_running(g);
+        ASSERT_TRUE(settle(g));
+        ASSERT_FALSE(g.exited) << "game " << game_number << ", status " << g.status;
+        {
+            stop_flood flood(g.pid, 20000, 20);
+            send(g, "0\r");
+            const bool ended = read_until(g, "", flood);
+            flood.end();
+            if (!ended) keep_running(g);
+        }
         EXPECT_TRUE(exited_cleanly(wait_end(g))) << "game " << game_number;
         EXPECT_TRUE(same_mode(terminal_mode(g), before)) << "game " << game_number;
         finish(g);
