@@ -365,7 +365,7 @@ TEST(EndToEndKeyboard, StopsRacingModeSwitchesNeverLeaveKeyMode)
 {
     // Stops and resumes land all through the prologue's pauses and the end of the game: the mode
     // found at start must be the one left, wherever a stop lands.
-    for (int game_number = 0; game_number < 20; ++game_number) {
+    for (int game_number = 0; game_number < 40; ++game_number) {
         game g = launch_terminal();
         const termios before = terminal_mode(g);
         ASSERT_TRUE(settle(g));
