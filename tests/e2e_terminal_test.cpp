@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -57,6 +58,56 @@ void keep_running(const game& g)
         }
         ::usleep(10'000);
     }
+}
+
+// Sends count SIGTSTP, every_us apart (0: as fast as they go), and SIGCONT all the while from a second
+// thread, until the count is sent or end() is called.
+struct stop_flood {
+    std::atomic<bool> done{false};
+    std::thread stops;
+    std::thread resumes;
+    stop_flood(pid_t pid, int count, useconds_t every_us)
+        : stops([this, pid, count, every_us] {
+              for (int i = 0; i < count && !done; ++i) {
+                  ::kill(pid, SIGTSTP);
+                  if (every_us > 0) ::usleep(every_us);
+              }
+              done = true;
+          }),
+          resumes([this, pid, every_us] {
+              while (!done) {
+                  ::kill(pid, SIGCONT);
+                  if (every_us > 0) ::usleep(every_us);
+              }
+          })
+    {
+    }
+    void end()
+    {
+        done = true;
+        stops.join();
+        resumes.join();
+    }
+};
+
+// Reads the game's output until it has ended, the output shows the text or the flood (if any) is over,
+// without reaping the game, so no signal can reach a recycled process id. True when it has ended.
+bool read_until(game& g, std::string_view text, const stop_flood* flood = nullptr)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline && !(flood && flood->done)) {
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(g.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == g.pid)
+            return true;
+        if (!text.empty() && g.out.find(text) != std::string::npos) return false;
+        pollfd p{g.from_game, POLLIN, 0};
+        char buf[4096];
+        if (::poll(&p, 1, 5) <= 0) continue;
+        const ssize_t got = ::read(g.from_game, buf, sizeof buf);
+        for (ssize_t i = 0; i < got; ++i)
+            if (buf[i] != '\r') g.out += buf[i];
+    }
+    return false;
 }
 
 TEST(EndToEndKeyboard, KeysPressedForPausesNeverReachAnAnswer)
@@ -182,6 +233,25 @@ TEST(EndToEndKeyboard, ATerminalFoundWithoutCanonicalModeAndMinZero)
     finish(g);
 }
 
+TEST(EndToEndKeyboard, ANonBlockingTerminalIsWaitedOn)
+{
+    // The game's standard input shares its open file with the harness's side: once it is non-blocking,
+    // a read with no key waiting fails with EAGAIN, which is no end of input.
+    game g = launch_terminal();
+    ASSERT_TRUE(settle(g));
+    ASSERT_EQ(::fcntl(g.terminal, F_SETFL, ::fcntl(g.terminal, F_GETFL) | O_NONBLOCK), 0);
+    send(g, "a");
+    EXPECT_FALSE(read_until(g, opening(1)));
+    ::usleep(100'000);
+    send(g, "b");
+    EXPECT_FALSE(read_until(g, opening(2)));
+    EXPECT_EQ(g.out, opening(0) + "a" + opening(1) + "b" + opening(2));
+    ::kill(g.pid, SIGTERM);
+    const int status = wait_end(g);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    finish(g);
+}
+
 TEST(EndToEndKeyboard, TheTerminalIsGivenBackAtTheEndWithItsQueueEmptied)
 {
     struct ending {
@@ -290,63 +360,13 @@ TEST(EndToEndKeyboard, CtrlZAtAnAskKeepsTheTypedDigitsAndShowsTheQuestionAgain)
     finish(g);
 }
 
-// Sends count SIGTSTP, every_us apart (0: as fast as they go), and SIGCONT all the while from a second
-// thread, until the count is sent or end() is called.
-struct stop_flood {
-    std::atomic<bool> done{false};
-    std::thread stops;
-    std::thread resumes;
-    stop_flood(pid_t pid, int count, useconds_t every_us)
-        : stops([this, pid, count, every_us] {
-              for (int i = 0; i < count && !done; ++i) {
-                  ::kill(pid, SIGTSTP);
-                  if (every_us > 0) ::usleep(every_us);
-              }
-              done = true;
-          }),
-          resumes([this, pid, every_us] {
-              while (!done) {
-                  ::kill(pid, SIGCONT);
-                  if (every_us > 0) ::usleep(every_us);
-              }
-          })
-    {
-    }
-    void end()
-    {
-        done = true;
-        stops.join();
-        resumes.join();
-    }
-};
-
-// Reads the game's output until it has ended, the output shows the text or the flood is over, without
-// reaping the game, so no signal can reach a recycled process id. True when it has ended.
-bool read_until(game& g, std::string_view text, const stop_flood& flood)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline && !flood.done) {
-        siginfo_t info{};
-        if (::waitid(P_PID, static_cast<id_t>(g.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == g.pid)
-            return true;
-        if (!text.empty() && g.out.find(text) != std::string::npos) return false;
-        pollfd p{g.from_game, POLLIN, 0};
-        char buf[4096];
-        if (::poll(&p, 1, 5) <= 0) continue;
-        const ssize_t got = ::read(g.from_game, buf, sizeof buf);
-        for (ssize_t i = 0; i < got; ++i)
-            if (buf[i] != '\r') g.out += buf[i];
-    }
-    return false;
-}
-
 TEST(EndToEndKeyboard, AFloodOfStopsNeitherNestsNorLosesTheMode)
 {
     game g = launch_terminal();
     const termios before = terminal_mode(g);
     ASSERT_TRUE(settle(g));
     stop_flood flood(g.pid, 20000, 0);
-    read_until(g, "", flood);
+    read_until(g, "", &flood);
     flood.end();
     keep_running(g);
     ASSERT_TRUE(settle(g));
@@ -365,14 +385,14 @@ TEST(EndToEndKeyboard, StopsRacingModeSwitchesNeverLeaveKeyMode)
 {
     // Stops and resumes land all through the prologue's pauses and the end of the game: the mode
     // found at start must be the one left, wherever a stop lands.
-    for (int game_number = 0; game_number < 40; ++game_number) {
+    for (int game_number = 0; game_number < 60; ++game_number) {
         game g = launch_terminal();
         const termios before = terminal_mode(g);
         ASSERT_TRUE(settle(g));
         {
             stop_flood flood(g.pid, 20000, 20);
             send(g, std::string(15, '\r'));
-            read_until(g, start_prompt, flood);
+            read_until(g, start_prompt, &flood);
             flood.end();
         }
         keep_running(g);
@@ -381,7 +401,7 @@ TEST(EndToEndKeyboard, StopsRacingModeSwitchesNeverLeaveKeyMode)
         {
             stop_flood flood(g.pid, 20000, 20);
             send(g, "0\r");
-            const bool ended = read_until(g, "", flood);
+            const bool ended = read_until(g, "", &flood);
             flood.end();
             if (!ended) keep_running(g);
         }
