@@ -1,6 +1,4 @@
-// The POSIX terminal as the game's keyboard: key mode held from start to exit, a key
-// reader that takes whole characters and whole escape sequences, and signal handlers that give the
-// terminal back before the process ends or stops.
+// The POSIX terminal as the game's keyboard: key mode from start to exit, whole keys, signals that guard the mode.
 #include "terminal_posix.hpp"
 
 #include "platform.hpp"
@@ -39,8 +37,13 @@ constexpr unsigned char escape = 0x1B;
 constexpr int rest_ms = 100;
 
 // The mode switches, safe inside a handler. A process that is not in the terminal's foreground
-// leaves its mode alone: the shell owns it then.
-bool foreground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
+// leaves its mode alone: the shell owns it then. A terminal that is not the controlling one has no
+// foreground to be in.
+bool foreground()
+{
+    const pid_t group = ::tcgetpgrp(STDIN_FILENO);
+    return group < 0 || group == ::getpgrp();
+}
 
 void apply(const termios& mode)
 {

@@ -160,8 +160,8 @@ bool settle(game& g, int timeout_ms)
         // text), so it must have answered, or stayed quiet a while (a key the line editor ignores), and
         // gone quiet.
         if (unread_input(g) != 0) continue;
-        if (g.terminal >= 0 && g.out.size() == g.out_at_send && clock_type::now() < start + std::chrono::milliseconds(300))
-            continue;
+        const bool quiet_long_enough = clock_type::now() >= start + std::chrono::milliseconds(300);
+        if (g.terminal >= 0 && g.out.size() == g.out_at_send && !quiet_long_enough) continue;
         if (!blocked_reading(g) || readable(g)) continue;
         if (g.terminal >= 0 && (drain(g, 50), readable(g))) continue;
         if (blocked_reading(g) && !readable(g)) return true;

@@ -1,6 +1,5 @@
-// The real binary on a pseudo-terminal in Linux's default modes (no IUTF8): the game holds the keyboard,
-// edits answers itself, drops keys pressed for pauses, reads whole keys, and gives the terminal back as
-// it found it however it ends, stops or is killed.
+// The real binary on a pseudo-terminal in Linux's default modes (no IUTF8): the keyboard held, answers
+// edited by the game, keys for pauses dropped, whole keys, and the terminal given back however it ends.
 #include "tests/e2e.hpp"
 
 #include <gtest/gtest.h>
@@ -151,8 +150,9 @@ TEST(EndToEndKeyboard, TheGameEditsAnswers)
     for (const edit& e : edits) {
         game g = at_start_prompt();
         send(g, e.typed);
-        EXPECT_TRUE(exited_cleanly(wait_end(g))) << "typed " << ::testing::PrintToString(std::string(e.typed));
-        EXPECT_EQ(g.out, prologue_and_prompt() + e.echoed) << "typed " << ::testing::PrintToString(std::string(e.typed));
+        const std::string typed = ::testing::PrintToString(std::string(e.typed));
+        EXPECT_TRUE(exited_cleanly(wait_end(g))) << "typed " << typed;
+        EXPECT_EQ(g.out, prologue_and_prompt() + e.echoed) << "typed " << typed;
         finish(g);
     }
 }
@@ -281,7 +281,8 @@ TEST(EndToEndKeyboard, EveryTerminatingSignalGivesTheTerminalBack)
                            SIGFPE,  SIGILL,  SIGTRAP, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGRTMIN};
     for (const bool at_ask : {false, true}) {
         for (const int sig : signals) {
-            const std::string where = std::string(at_ask ? "at an ask" : "at a pause") + ", signal " + std::to_string(sig);
+            const std::string where =
+                std::string(at_ask ? "at an ask" : "at a pause") + ", signal " + std::to_string(sig);
             game g = launch_terminal();
             const termios before = terminal_mode(g);
             if (at_ask) {
