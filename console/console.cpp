@@ -24,18 +24,20 @@ std::size_t ask_len = 0;
 
 std::uint32_t generator = 1;
 
-// The last line of text written that is not empty, kept short: the question a line editor shows again
-// when the game is resumed after a stop.
+// The last line of text written that is not empty, with its line break when it has one, kept short:
+// the question a line editor shows again when the game is resumed after a stop.
 char question[256];
 std::size_t question_len = 0;
 
 void remember_question(const char* bytes, std::size_t n)
 {
-    while (n > 0 && bytes[n - 1] == '\n') --n;
-    if (n == 0) return;
-    std::size_t start = n;
+    std::size_t end = n;
+    while (end > 0 && bytes[end - 1] == '\n') --end;
+    if (end == 0) return;
+    std::size_t start = end;
     while (start > 0 && bytes[start - 1] != '\n') --start;
-    question_len = n - start < sizeof question ? n - start : sizeof question;
+    if (end < n) ++end;
+    question_len = end - start < sizeof question ? end - start : sizeof question;
     for (std::size_t i = 0; i < question_len; ++i) question[i] = bytes[start + i];
 }
 

@@ -9,11 +9,13 @@ namespace {
 
 void echo(std::string_view text) { platform::echo(text.data(), text.size()); }
 
-// Where the last character of the line starts.
-std::size_t last_character(const char* buf, std::size_t n)
+// Takes back the last character of a line of n > 0 bytes from the screen, column by column; the length
+// of the line without it.
+std::size_t erase_last(const char* buf, std::size_t n)
 {
     std::size_t at = n - 1;
     while (at > 0 && utf8::continuation(static_cast<unsigned char>(buf[at]))) --at;
+    for (std::size_t w = utf8::columns(buf + at, n - at); w > 0; --w) echo("\b \b");
     return at;
 }
 
@@ -32,10 +34,7 @@ std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question
         if (got == 0) return 0;
         if (got == platform::resumed) {
             echo("\n");
-            if (!question.empty()) {
-                echo(question);
-                echo("\n");
-            }
+            echo(question);
             echo(std::string_view(buf, n));
             continue;
         }
@@ -49,19 +48,14 @@ std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question
             if (n == 0) return 0;
             continue;
         }
-        if (got == 1 && (first == backspace || first == del || first == platform::erase_key())) {
-            if (n == 0) continue;
-            const std::size_t at = last_character(buf, n);
-            for (std::size_t w = utf8::columns(buf + at, n - at); w > 0; --w) echo("\b \b");
-            n = at;
+        // An erase key of 0 is one the terminal has switched off.
+        const unsigned char erase = platform::erase_key();
+        if (got == 1 && (first == backspace || first == del || (erase != 0 && first == erase))) {
+            if (n > 0) n = erase_last(buf, n);
             continue;
         }
         if (got == 1 && first == kill_line) {
-            while (n > 0) {
-                const std::size_t at = last_character(buf, n);
-                for (std::size_t w = utf8::columns(buf + at, n - at); w > 0; --w) echo("\b \b");
-                n = at;
-            }
+            while (n > 0) n = erase_last(buf, n);
             continue;
         }
         // Room is kept for the closing line break; beyond it, a character is refused as a terminal does.

@@ -10,7 +10,8 @@ namespace numeriad {
 // printable character is echoed and kept; Backspace takes back one whole character and the columns it
 // took; Ctrl-U takes back the whole line; escape sequences and other control keys are ignored. CR or
 // LF ends the line. Returns the line's length, or 0 when the input ended (Ctrl-D on an empty line, or
-// the terminal gone). After a stop and resume it shows the question line and the typed characters again.
+// the terminal gone). After a stop and resume it shows the question (the last line written, with its line
+// break when it had one) and the characters typed so far again, on a new line.
 std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question);
 
 } // namespace numeriad

@@ -108,19 +108,22 @@ game launch_pipe()
     return g;
 }
 
-game launch_terminal()
+game launch_terminal(const termios* mode, std::initializer_list<int> ignored)
 {
     int master = -1;
     int slave = -1;
     winsize size{};
     size.ws_row = 40;
     size.ws_col = 120;
-    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) std::abort();
+    if (::openpty(&master, &slave, nullptr, mode, &size) != 0) std::abort();
     game g;
     g.pid = ::fork();
     if (g.pid == 0) {
         ::close(master);
         if (::login_tty(slave) != 0) ::_exit(126);
+        for (const int sig : ignored) ::signal(sig, SIG_IGN);
+        const rlimit no_core{0, 0}; // the signal tests end games by SIGQUIT, SIGSEGV and the like
+        ::setrlimit(RLIMIT_CORE, &no_core);
         exec_game();
     }
     g.to_game = master;
@@ -140,7 +143,8 @@ int unread_input(const game& g)
 
 bool settle(game& g, int timeout_ms)
 {
-    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    const auto start = clock_type::now();
+    const auto deadline = start + std::chrono::milliseconds(timeout_ms);
     while (clock_type::now() < deadline) {
         if (!drain(g, 2)) {
             reap(g, 0);
@@ -153,10 +157,12 @@ bool settle(game& g, int timeout_ms)
             return true;
         }
         // The order matters: once the input is read, a blocked read can only be the next one. A terminal
-        // always answers input with output (its echo of a line, the game's echo of a key), and hands bytes
-        // on with a short delay, so it must also have answered and gone quiet.
+        // hands bytes on with a short delay, and most input is answered with output (an echo, the next
+        // text), so it must have answered, or stayed quiet a while (a key the line editor ignores), and
+        // gone quiet.
         if (unread_input(g) != 0) continue;
-        if (g.terminal >= 0 && g.out.size() == g.out_at_send) continue;
+        const bool quiet_long_enough = clock_type::now() >= start + std::chrono::milliseconds(300);
+        if (g.terminal >= 0 && g.out.size() == g.out_at_send && !quiet_long_enough) continue;
         if (!blocked_reading(g) || readable(g)) continue;
         if (g.terminal >= 0 && (drain(g, 50), readable(g))) continue;
         if (blocked_reading(g) && !readable(g)) return true;
@@ -164,13 +170,46 @@ bool settle(game& g, int timeout_ms)
     return false;
 }
 
-bool waits_for_key(const game& g) { return (terminal_mode(g).c_lflag & ICANON) == 0; }
+bool in_key_mode(const game& g) { return (terminal_mode(g).c_lflag & (ICANON | ECHO)) == 0; }
 
 termios terminal_mode(const game& g)
 {
     termios mode{};
     ::tcgetattr(g.terminal, &mode);
     return mode;
+}
+
+bool same_mode(const termios& a, const termios& b)
+{
+    if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag || a.c_lflag != b.c_lflag)
+        return false;
+    for (std::size_t i = 0; i < NCCS; ++i)
+        if (a.c_cc[i] != b.c_cc[i]) return false;
+    return true;
+}
+
+std::string leftover_input(game& g)
+{
+    termios mode = terminal_mode(g);
+    const termios before = mode;
+    mode.c_lflag &= static_cast<tcflag_t>(~ICANON);
+    mode.c_cc[VMIN] = 0;
+    mode.c_cc[VTIME] = 0;
+    ::tcsetattr(g.terminal, TCSANOW, &mode);
+    std::string left;
+    char buf[256];
+    for (ssize_t got; (got = ::read(g.terminal, buf, sizeof buf)) > 0;) left.append(buf, static_cast<std::size_t>(got));
+    ::tcsetattr(g.terminal, TCSANOW, &before);
+    return left;
+}
+
+char process_state(const game& g)
+{
+    std::ifstream f("/proc/" + std::to_string(g.pid) + "/stat");
+    std::string line;
+    if (!std::getline(f, line)) return 0;
+    const std::size_t at = line.rfind(')');
+    return at == std::string::npos || at + 2 >= line.size() ? 0 : line[at + 2];
 }
 
 void send(game& g, std::string_view bytes)

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <termios.h>
@@ -21,19 +22,30 @@ struct game {
     int status = 0;     // the wait status once exited
 };
 
-// Starts the game with its standard input and output on pipes, or on a new pseudo-terminal.
+// Starts the game with its standard input and output on pipes, or on a new pseudo-terminal (in Linux's
+// default modes, or in the given mode), with the given signals ignored as a launcher such as nohup does.
 game launch_pipe();
-game launch_terminal();
+game launch_terminal(const termios* mode = nullptr, std::initializer_list<int> ignored = {});
 
 // Reads the game's output until it waits for input (blocked reading its standard input, with everything
 // it wrote read) or has exited. False when neither happens within the time limit.
 bool settle(game& g, int timeout_ms = 10000);
 
-// True while the game waits for one key (the terminal out of canonical mode).
-bool waits_for_key(const game& g);
+// True while the terminal is in the game's key mode (no canonical mode, no echo), which the game holds
+// from its first wait to its exit, at pauses and asks alike.
+bool in_key_mode(const game& g);
 
 // The terminal's mode as the game left it.
 termios terminal_mode(const game& g);
+
+// True when the two modes are the same in every flag and control character.
+bool same_mode(const termios& a, const termios& b);
+
+// Takes whatever is left unread in the terminal's input queue (what a shell would read next).
+std::string leftover_input(game& g);
+
+// The game's process state letter from /proc ('T' while stopped), or 0 once it is gone.
+char process_state(const game& g);
 
 void send(game& g, std::string_view bytes);
 

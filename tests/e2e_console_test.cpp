@@ -14,12 +14,14 @@ namespace {
 
 bool exited_cleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
-// Answers the next pause of a game on a terminal with one key.
+// Answers the next pause of a game on a terminal with one key. Key mode holds at asks too, so a pause is
+// told by its screen: these tests meet no ask but the start prompt.
 void press(game& g, std::string_view key)
 {
     ASSERT_TRUE(settle(g));
     ASSERT_FALSE(g.exited) << g.out;
-    ASSERT_TRUE(waits_for_key(g)) << "the game is not at a pause:\n" << g.out;
+    ASSERT_TRUE(in_key_mode(g)) << g.out;
+    ASSERT_FALSE(g.out.ends_with(start_prompt)) << "the game is not at a pause:\n" << g.out;
     send(g, key);
 }
 
@@ -76,11 +78,12 @@ TEST(EndToEndTerminal, QuitAtTheStartPrompt)
     game g = launch_terminal();
     for (int i = 0; i < 15; ++i) press(g, "\r");
     ASSERT_TRUE(settle(g));
-    EXPECT_FALSE(waits_for_key(g));
+    EXPECT_EQ(g.out, prologue_and_prompt());
+    EXPECT_TRUE(in_key_mode(g));
     send(g, "0\r");
     EXPECT_TRUE(exited_cleanly(wait_end(g)));
     finish(g);
-    // The terminal itself echoes the typed line.
+    // The game's line editor echoes the typed line.
     EXPECT_EQ(g.out, prologue_and_prompt() + "0\n");
 }
 
@@ -120,7 +123,7 @@ TEST(EndToEndTerminal, ASignalAtAPauseLeavesTheTerminalAsItWas)
         const termios before = terminal_mode(g);
         press(g, "\r");
         ASSERT_TRUE(settle(g));
-        ASSERT_TRUE(waits_for_key(g));
+        ASSERT_TRUE(in_key_mode(g));
         ::kill(g.pid, sig);
         const int status = wait_end(g);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig << ", status " << status;

@@ -102,25 +102,28 @@ std::string_view last_line(std::string_view screen)
     return at == std::string_view::npos ? screen : screen.substr(at + 1);
 }
 
-// Plays the game to its end: a key at every pause, the route's answer at every ask. Over a terminal it
-// also checks that the game waits for a key exactly where the screen shows no prompt.
+// Plays the game to its end: a key at every pause, the route's answer at every ask. Key mode holds at
+// asks too, so a pause is told by the script: where the screen shows no prompt. Over a terminal it also
+// checks that an answer's line is echoed whole (at a pause its first key would have gone on).
 void play(game& g, const route& r)
 {
     std::size_t seen = 0;
-    bool pressed = false;
+    std::string sent;
+    const bool terminal = g.terminal >= 0;
     for (int step = 0; step < 3000; ++step) {
         ASSERT_TRUE(settle(g)) << "the game neither waits nor ends:\n" << g.out.substr(seen);
         if (g.exited) return;
         std::string_view screen = std::string_view(g.out).substr(seen);
         seen = g.out.size();
-        if (pressed && screen.starts_with('k')) screen.remove_prefix(1); // the echo of the key
+        if (sent == "k") {
+            ASSERT_TRUE(screen.starts_with('k')) << "a key at a pause is echoed:\n" << screen;
+            screen.remove_prefix(1);
+        } else if (terminal && !sent.empty()) {
+            ASSERT_TRUE(screen.starts_with(sent + "\n")) << "the answer " << sent << " is not echoed whole:\n" << screen;
+        }
 
         const std::optional<std::string> typed = answer_for(last_line(screen), r);
-        const bool terminal = g.terminal >= 0;
-        if (terminal) {
-            ASSERT_EQ(waits_for_key(g), !typed.has_value()) << "at the screen:\n" << screen;
-        }
-        pressed = !typed.has_value();
+        sent = typed ? *typed : std::string("k");
         send(g, typed ? *typed + (terminal ? "\r" : "\n") : std::string("k"));
     }
     FAIL() << "the game went on for too long; it ends with:\n" << g.out.substr(g.out.size() > 3000 ? g.out.size() - 3000 : 0);

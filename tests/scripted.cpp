@@ -18,6 +18,20 @@ std::int64_t clock_now = scripted::default_clock;
 std::string marked;
 std::string bare;
 std::size_t write_count = 0;
+bool terminal = false;
+std::string echo_record;
+
+// One key of the scripted terminal, as its key reader would take it.
+std::size_t terminal_key_length(std::string_view rest)
+{
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    if (lead != 0x1B || rest.size() < 2) return utf8::length(lead);
+    if (rest[1] == 'O') return 3;
+    if (rest[1] != '[') return 2;
+    std::size_t n = 2;
+    while (n < rest.size() && !(rest[n] >= 0x40 && rest[n] <= 0x7E)) ++n;
+    return n + 1;
+}
 
 } // namespace
 
@@ -36,12 +50,17 @@ bool write_out(const char* bytes, std::size_t n)
 std::size_t read_key(char* buf, std::size_t capacity)
 {
     if (key_pos == keys.size()) {
-        marked += "[pause end]";
+        marked += terminal ? "[end]" : "[pause end]";
         return 0;
     }
-    marked += "[pause]";
-    std::size_t n = std::min({utf8::length(static_cast<unsigned char>(keys[key_pos])), capacity,
-                              keys.size() - key_pos});
+    if (terminal && std::string_view(keys).substr(key_pos).starts_with(scripted::stop_and_resume)) {
+        key_pos += scripted::stop_and_resume.size();
+        return resumed;
+    }
+    if (!terminal) marked += "[pause]";
+    const std::size_t length = terminal ? terminal_key_length(std::string_view(keys).substr(key_pos))
+                                        : utf8::length(static_cast<unsigned char>(keys[key_pos]));
+    std::size_t n = std::min({length, capacity, keys.size() - key_pos});
     std::memcpy(buf, keys.data() + key_pos, n);
     key_pos += n;
     return n;
@@ -68,14 +87,29 @@ std::size_t read_line(char* buf, std::size_t capacity)
 std::int64_t now_seconds() { return clock_now; }
 
 void stop() {}
-void echo(const char* bytes, std::size_t n) { write_out(bytes, n); }
-bool edits_lines() { return false; }
+
+void echo(const char* bytes, std::size_t n)
+{
+    if (terminal)
+        echo_record.append(bytes, n);
+    else
+        write_out(bytes, n);
+}
+
+bool edits_lines() { return terminal; }
 unsigned char erase_key() { return 0x7F; }
-void waiting(wait) {}
+
+void waiting(wait next)
+{
+    if (terminal) marked += next == wait::key ? "[pause]" : "[ask]";
+}
 
 bool locale_is_utf8() { return true; }
 
-void drop_typeahead() {}
+void drop_typeahead()
+{
+    if (terminal) marked += "[drop]";
+}
 bool input_waiting(wait, std::size_t) { return false; }
 
 } // namespace platform
@@ -93,7 +127,17 @@ void begin(std::string_view k, std::string_view l, std::int64_t clock)
     marked.clear();
     bare.clear();
     write_count = 0;
+    terminal = false;
+    echo_record.clear();
 }
+
+void begin_terminal(std::string_view k, std::int64_t clock)
+{
+    begin(k, "", clock);
+    terminal = true;
+}
+
+const std::string& echoed() { return echo_record; }
 
 void set_clock(std::int64_t seconds) { clock_now = seconds; }
 const std::string& transcript() { return marked; }

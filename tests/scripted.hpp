@@ -20,6 +20,17 @@ constexpr std::int64_t default_clock = 1'700'000'000;
 // handed out one line per read. When either runs out, the next read of it is the end of input.
 void begin(std::string_view keys, std::string_view lines, std::int64_t clock = default_clock);
 
+// The scripted terminal: keys feed pauses and asks alike, and asks go through the console kit's line
+// editor, echoing apart from the game's output. keys: one key per UTF-8 character, and an escape
+// sequence (ESC [ ... final byte, ESC O and one byte) as one key; `stop_and_resume` stands for the game
+// stopped with Ctrl-Z and resumed. The transcript marks "[pause]" and "[ask]" where each wait begins,
+// and "[drop]" where the kit drops the keys typed ahead.
+void begin_terminal(std::string_view keys, std::int64_t clock = default_clock);
+inline constexpr std::string_view stop_and_resume = "\xFF";
+
+// What the line editor has echoed on the scripted terminal.
+const std::string& echoed();
+
 void set_clock(std::int64_t seconds);
 
 // The output with the waits marked, and the bare output bytes.

@@ -1,0 +1,117 @@
+// The line editor of asks on a terminal, over the scripted terminal: typed keys, the line the ask
+// receives, and what is echoed.
+#include "console/editor.hpp"
+#include "tests/scripted.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace numeriad {
+namespace {
+
+using scripted::stop_and_resume;
+
+struct edit {
+    std::string typed;
+    std::string line;   // what the ask receives; empty for the end of input
+    std::string echoed;
+};
+
+TEST(LineEditor, TypedKeysMakeTheLine)
+{
+    const std::string resume(stop_and_resume);
+    const edit edits[] = {
+        {"12\r", "12\n", "12\n"},
+        {"12\n", "12\n", "12\n"},                                     // LF ends a line as CR does
+        {"-5 7\r", "-5 7\n", "-5 7\n"},                               // what follows the number stays on the line
+        {"가\x7f" "1\r", "1\n", "가\b \b\b \b1\n"},                    // Backspace: one whole character, two columns
+        {"1가나\x08\r", "1가\n", "1가나\b \b\b \b\n"},                 // ^H erases as DEL does
+        {"\x7f\x7f" "3\r", "3\n", "3\n"},                             // nothing to erase on an empty line
+        {"12가\x15" "3\r", "3\n", "12가\b \b\b \b\b \b\b \b3\n"},      // Ctrl-U erases the whole line
+        {"\x1b[D1\x1b[A\x1b[1;5C\x1bOP\r", "1\n", "1\n"},             // arrows and function keys are ignored
+        {"\x01\t2\x1b\x7f\r", "2\n", "2\n"},                            // other control keys, Alt+Backspace
+        {"\xc0\xe2\x80\xae" "4\r", "4\n", "4\n"},                     // bytes that are no character, a bidi override
+        {"1\x04\r", "1\n", "1\n"},                                    // Ctrl-D on a line that is not empty
+        {"\x04", "", ""},                                             // Ctrl-D on an empty line: the end of input
+        {"12", "", "12"},                                             // the terminal gone before Enter
+        {"1" + resume + "2\r", "12\n", "1\n예...1 아니요...0\n12\n"},    // resumed: the question and the line again
+    };
+    for (const edit& e : edits) {
+        scripted::begin_terminal(e.typed);
+        char buf[64];
+        const std::size_t n = edit_line(buf, sizeof buf, "예...1 아니요...0\n");
+        EXPECT_EQ(std::string(buf, n), e.line) << ::testing::PrintToString(e.typed);
+        EXPECT_EQ(scripted::echoed(), e.echoed) << ::testing::PrintToString(e.typed);
+        EXPECT_EQ(scripted::output(), "") << "the echo is not the game's output";
+    }
+}
+
+TEST(LineEditor, ALineAtCapacityRefusesMoreCharacters)
+{
+    // Room is kept for the line break; a character that does not fit whole is refused.
+    const edit edits[] = {
+        {"12345\r", "123\n", "123\n"},
+        {"12가\r", "12\n", "12\n"},
+        {"1234\x7f" "5\r", "125\n", "123\b \b5\n"},
+    };
+    for (const edit& e : edits) {
+        scripted::begin_terminal(e.typed);
+        char buf[4];
+        const std::size_t n = edit_line(buf, sizeof buf, "");
+        EXPECT_EQ(std::string(buf, n), e.line) << ::testing::PrintToString(e.typed);
+        EXPECT_EQ(scripted::echoed(), e.echoed) << ::testing::PrintToString(e.typed);
+    }
+}
+
+TEST(LineEditor, AsksAtATerminalReadThroughTheEditor)
+{
+    // A pause takes one key; the next ask drops what was typed ahead for pauses, then edits its line;
+    // an ask right after an ask drops nothing, and the rest of a line answers the next ask.
+    scripted::begin_terminal("k12 -3\r");
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    ASSERT_TRUE(scripted::finishes([&] {
+        show("Q?");
+        pause();
+        ask(a);
+        ask(b);
+    }));
+    EXPECT_EQ(a, 12);
+    EXPECT_EQ(b, -3);
+    EXPECT_EQ(scripted::transcript(), "Q?\n[pause][drop]k[ask]");
+    EXPECT_EQ(scripted::echoed(), "12 -3\n");
+}
+
+TEST(LineEditor, CtrlDEndsTheGameAtAnAskButIsAKeyAtAPause)
+{
+    scripted::begin_terminal("\x04\x04");
+    std::int32_t x = 7;
+    EXPECT_FALSE(scripted::finishes([&] {
+        show("Q?");
+        pause();
+        ask(x);
+    }));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(scripted::output(), "Q?\n\n");
+    EXPECT_EQ(scripted::keys_left(), 0u);
+}
+
+TEST(LineEditor, AResumeShowsTheQuestionAsItStood)
+{
+    // The question is the last line written, with its line break when it had one.
+    for (const bool line_break : {true, false}) {
+        scripted::begin_terminal("4" + std::string(stop_and_resume) + "2\r");
+        std::int32_t x = 0;
+        ASSERT_TRUE(scripted::finishes([&] {
+            show("37 + 5 = ?!");
+            print(line_break ? "답:\n" : "답: ");
+            ask(x);
+        }));
+        EXPECT_EQ(x, 42);
+        EXPECT_EQ(scripted::echoed(), line_break ? "4\n답:\n42\n" : "4\n답: 42\n");
+    }
+}
+
+} // namespace
+} // namespace numeriad
