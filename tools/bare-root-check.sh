@@ -95,6 +95,14 @@ fi
 echo "bare-root check: root ready after $(($(date +%s) - started)) s"
 
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# The certificates this machine trusts, as it trusts them for its own downloads: where the npm registry is
+# reached through a proxy with its own authority, a bare root would refuse it otherwise.
+host_ca=${NODE_EXTRA_CA_CERTS:-/etc/ssl/certs/ca-certificates.crt}
+root_ca=
+if [ -r "$host_ca" ]; then
+  cp "$host_ca" "$root/etc/numeriad-host-ca.crt"
+  root_ca=NODE_EXTRA_CA_CERTS=/etc/numeriad-host-ca.crt
+fi
 # proc for the end-to-end tests (they watch the game's system calls), pseudo-terminals, and a /dev/shm
 # that a browser run as root needs.
 mount_in proc proc /proc
@@ -111,7 +119,7 @@ git -C "$repo" archive --format=tar HEAD | tar -x -C "$root/root/numeriad"
 # Runs a command in the root's copy of the tree, its output in $output. In the background, so that a signal
 # reaches the traps above at once rather than after the command.
 in_root() {
-  timeout "$limit" chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 JOBS="$jobs" \
+  timeout "$limit" chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 JOBS="$jobs" $root_ca \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "cd /root/numeriad && $1" \
     >"$output" 2>&1 &
   wait $!
