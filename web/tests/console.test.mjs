@@ -2,8 +2,8 @@
 // from an input method, the end of a game and a new one; at a fixed second the transcript is exactly
 // what the native game writes over a pipe for the same keys and lines.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launch, look, native, next_wait, open_game, serve } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { game_pages, look, native, next_wait } from './harness.mjs';
 
 const opening = 'PLEASE PRESS ENTER KEY....\n\n';
 
@@ -43,19 +43,10 @@ const cursor_row = (page) =>
 const prologue_keys = ['k', 'Enter', 'ArrowUp', 'F5', 'Escape', 'Space', 'a', 'A', 'ArrowLeft', 'Home', '7', 'Backspace', 'PageDown', 'z', 'F12'];
 
 describe('the console on the page', () => {
-  let server;
-  let browser;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const open_page = game_pages();
 
   it('quits at the start prompt as the native game does, each key at a pause one key', async () => {
-    const page = await open_game(browser, server.url);
+    const page = await open_page();
     assert.deepEqual(await look(page), { state: 'pause', waits: 1, transcript: opening });
     const given = await press_at_pauses(page, prologue_keys);
     assert.equal((await look(page)).state, 'ask');
@@ -68,7 +59,7 @@ describe('the console on the page', () => {
   });
 
   it('loses the first fight and starts over as the native game does; the editor’s echo stays out of the transcript', async () => {
-    const page = await open_game(browser, server.url);
+    const page = await open_page();
     let given = await press_at_pauses(page, Array(15).fill('Enter'));
     await type_line(page, ['1']);
     given += '1\n';
@@ -88,7 +79,7 @@ describe('the console on the page', () => {
   });
 
   it('keeps keys typed ahead in order: a paste answers pauses with its characters and asks with its lines', async () => {
-    const page = await open_game(browser, server.url);
+    const page = await open_page();
     const pasted = 'abcdefghijklmn가0\n';
     await page.evaluate((text) => {
       const data = new DataTransfer();
@@ -104,7 +95,7 @@ describe('the console on the page', () => {
   });
 
   it('takes Hangul from an input method as whole syllables, at a pause and at an ask', async () => {
-    const page = await open_game(browser, server.url);
+    const page = await open_page();
     const ime = await page.context().newCDPSession(page);
     const compose = (text) => ime.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
 
@@ -135,7 +126,7 @@ describe('the console on the page', () => {
   });
 
   it('offers a new game once the game has ended, by Enter and by its button from the keyboard', async () => {
-    const page = await open_game(browser, server.url);
+    const page = await open_page();
     const quit = async () => {
       await press_at_pauses(page, Array(15).fill('Enter'));
       await type_line(page, ['0']);
@@ -164,7 +155,7 @@ describe('the console on the page', () => {
   });
 
   it('gives screen readers the story as it is written', async () => {
-    const page = await open_game(browser, server.url);
+    const page = await open_page();
     await press_at_pauses(page, ['Enter', 'Enter']);
     const story = await page.locator('[role="log"] p').allTextContents();
     assert.deepEqual(story, ['PLEASE PRESS ENTER KEY....', '에필로그', '아주 오래된 고대 도시, 미스매스...']);

@@ -5,6 +5,7 @@ import { createReadStream, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const root = resolve(fileURLToPath(new URL('../..', import.meta.url)));
@@ -64,6 +65,22 @@ export async function open_game(browser, url, { viewport = { width: 1280, height
   await next_wait(page, 0);
   page.errors = errors;
   return page;
+}
+
+// Serves the site and starts a browser before the tests of the suite it is called in, and closes both after
+// them; what it returns opens a new page of the game there, with open_game's options.
+export function game_pages() {
+  let server;
+  let browser;
+  before(async () => {
+    server = await serve();
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+  return (options) => open_game(browser, server.url, options);
 }
 
 // Waits until the game has begun more than `after` waits (or has ended) and sits in a wait; its state.

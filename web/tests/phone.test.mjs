@@ -1,7 +1,7 @@
 // The page on a phone: a 390x844 touch screen with no keyboard, played with the on-screen pad and taps.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launch, look, native, next_wait, open_game, serve } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { game_pages, look, native, next_wait } from './harness.mjs';
 import { pad, play, routes, solve } from './player.mjs';
 
 const phone = { viewport: { width: 390, height: 844 }, touch: true };
@@ -10,19 +10,10 @@ const phone = { viewport: { width: 390, height: 844 }, touch: true };
 const problem = (transcript) => solve(transcript.replace(/\n+$/, '').split('\n').pop());
 
 describe('the page on a phone', () => {
-  let server;
-  let browser;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const open_page = game_pages();
 
   it('fits the screen, and the pad plays the prologue and answers a problem', async () => {
-    const page = await open_game(browser, server.url, phone);
+    const page = await open_page(phone);
     assert.equal(await page.isVisible('#pad'), true);
     const box = (selector) => page.locator(selector).boundingBox();
     for (const selector of ['#terminal', '#pad', '#pad-next']) {
@@ -67,7 +58,7 @@ describe('the page on a phone', () => {
   });
 
   it('plays a whole route with the pad alone', async () => {
-    const page = await open_game(browser, server.url, phone);
+    const page = await open_page(phone);
     const typed = await play(page, routes.neutral, pad());
     const { transcript } = await look(page);
     assert.ok(transcript.includes('END OF NUMERIAD\n'));
@@ -79,7 +70,7 @@ describe('the page on a phone', () => {
   });
 
   it('shows no pad where there is a keyboard and a mouse, and the terminal follows the window', async () => {
-    const page = await open_game(browser, server.url);
+    const page = await open_page();
     assert.equal(await page.isVisible('#pad'), false);
     const size = () =>
       page.evaluate(() => {

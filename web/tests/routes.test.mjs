@@ -1,8 +1,8 @@
 // A player reads each route's problems from the page and plays it to its ending with the real keyboard;
 // the page's transcript is then the native game's output for the same keys at the same second.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launch, native, open_game, serve } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { game_pages, native } from './harness.mjs';
 import { play, routes } from './player.mjs';
 
 // Lines each ending shows, in this order.
@@ -22,20 +22,11 @@ function in_order(text, milestones) {
 }
 
 describe('the three routes in a browser', () => {
-  let server;
-  let browser;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const open_page = game_pages();
 
   for (const name of Object.keys(routes)) {
     it(`plays the ${name} route to its ending, as the native game does`, async () => {
-      const page = await open_game(browser, server.url);
+      const page = await open_page();
       const typed = await play(page, routes[name]);
       const transcript = await page.evaluate(() => numeriad.transcript());
       in_order(transcript, endings[name]);
