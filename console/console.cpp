@@ -83,6 +83,18 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
     throw console_closed{};
 }
 
+// A pause's key when it is not buffered already: the output is written first unless the key is on its way
+// without blocking, then the pause waits for it.
+[[gnu::noinline]] std::size_t wait_for_key(char* key, std::size_t capacity)
+{
+    flush_before(platform::wait::key, capacity);
+    platform::waiting(platform::wait::key);
+    std::size_t n = platform::read_key(key, capacity);
+    while (n == platform::resumed) n = platform::read_key(key, capacity);
+    if (n == 0) input_ended();
+    return n;
+}
+
 // Refills the ask buffer from the line input when it is empty. False when the input has ended.
 bool fill()
 {
@@ -172,6 +184,12 @@ void flush()
 
 void show(std::string_view text)
 {
+    if (text.size() < sizeof out_buf - out_len) {
+        std::memcpy(out_buf + out_len, text.data(), text.size());
+        out_buf[out_len + text.size()] = '\n';
+        out_len += text.size() + 1;
+        return;
+    }
     emit(text);
     emit("\n");
 }
@@ -194,12 +212,9 @@ void print_values(std::string_view format, const std::int32_t* values, std::size
 void pause()
 {
     paused_since_ask = true;
-    flush_before(platform::wait::key, 16);
-    platform::waiting(platform::wait::key);
     char key[16];
-    std::size_t n = platform::read_key(key, sizeof key);
-    while (n == platform::resumed) n = platform::read_key(key, sizeof key);
-    if (n == 0) input_ended();
+    std::size_t n = platform::buffered_key(key, sizeof key);
+    if (n == 0) n = wait_for_key(key, sizeof key);
     if (utf8::shows(key, n)) emit(key, n);
 }
 

@@ -34,6 +34,12 @@ inline constexpr std::size_t resumed = static_cast<std::size_t>(-1);
 // Returns its length, 0 when the input has ended, or `resumed`.
 std::size_t read_key(char* buf, std::size_t capacity);
 
+// Takes the next key as read_key would, but only when it is already buffered whole, so that taking it
+// neither reads nor waits: its length, or 0 when it is not (always 0 on a terminal or a page, where every
+// pause shows its text first). A key taken here is no wait: the kit then calls neither input_waiting,
+// waiting nor read_key for it.
+std::size_t buffered_key(char* buf, std::size_t capacity);
+
 // True when asks are typed key by key at a terminal, for the console kit's line editor; false when
 // read_line gives the line input (a pipe, a file, or a console that edits lines itself).
 bool edits_lines();

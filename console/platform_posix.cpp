@@ -71,6 +71,11 @@ std::size_t read_key(char* buf, std::size_t capacity)
     return terminal ? tty::read_key(buf, capacity) : stream_key(read_stdin, buf, capacity);
 }
 
+std::size_t buffered_key(char* buf, std::size_t capacity)
+{
+    return terminal ? 0 : stream_buffered_key(buf, capacity);
+}
+
 // A terminal's lines go through the console kit's editor, so only a stream reads lines here.
 std::size_t read_line(char* buf, std::size_t capacity) { return stream_line(read_stdin, buf, capacity); }
 

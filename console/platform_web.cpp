@@ -43,6 +43,9 @@ void echo(const char* bytes, std::size_t n) { host_write(bytes, n, false); }
 // The page never runs out of keys: it waits for the next one for as long as the player takes.
 std::size_t read_key(char* buf, std::size_t capacity) { return host_read_key(buf, capacity); }
 
+// Every key is waited for: the page shows the text before it first.
+std::size_t buffered_key(char*, std::size_t) { return 0; }
+
 // Asks are edited by the console kit's own line editor, key by key, exactly as on a terminal.
 bool edits_lines() { return true; }
 

@@ -29,23 +29,21 @@ bool refill(stream_reader read)
     return true;
 }
 
-} // namespace
-
-std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity)
+// stream_buffered_key for a key that is not one ASCII byte, kept apart so the common case stays small.
+[[gnu::noinline]] std::size_t buffered_character(char* buf, std::size_t capacity)
 {
-    if (stream_pos < stream_len && stream[stream_pos] < 0x80) {
-        buf[0] = static_cast<char>(stream[stream_pos++]);
-        return 1;
-    }
-    if (!refill(read)) return 0;
+    if (stream_pos == stream_len || !stream_waiting(false, capacity)) return 0;
+    // Whole: every byte the key takes is in the buffer, so none of them needs a read.
     const unsigned char lead = stream[stream_pos++];
     buf[0] = static_cast<char>(lead);
     std::size_t n = 1;
     const std::size_t want = utf8::length(lead);
-    while (n < want && n < capacity && refill(read) && utf8::continuation(stream[stream_pos]))
+    while (n < want && n < capacity && utf8::continuation(stream[stream_pos]))
         buf[n++] = static_cast<char>(stream[stream_pos++]);
     return n;
 }
+
+} // namespace
 
 bool stream_waiting(bool line, std::size_t capacity)
 {
@@ -61,6 +59,28 @@ bool stream_waiting(bool line, std::size_t capacity)
         if (!utf8::continuation(at[i])) return true;
     }
     return true;
+}
+
+std::size_t stream_buffered_key(char* buf, std::size_t capacity)
+{
+    if (stream_pos < stream_len && stream[stream_pos] < 0x80) {
+        buf[0] = static_cast<char>(stream[stream_pos++]);
+        return 1;
+    }
+    return buffered_character(buf, capacity);
+}
+
+std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity)
+{
+    if (const std::size_t n = stream_buffered_key(buf, capacity)) return n;
+    if (!refill(read)) return 0;
+    const unsigned char lead = stream[stream_pos++];
+    buf[0] = static_cast<char>(lead);
+    std::size_t n = 1;
+    const std::size_t want = utf8::length(lead);
+    while (n < want && n < capacity && refill(read) && utf8::continuation(stream[stream_pos]))
+        buf[n++] = static_cast<char>(stream[stream_pos++]);
+    return n;
 }
 
 std::size_t stream_line(stream_reader read, char* buf, std::size_t capacity)

@@ -13,6 +13,10 @@ using stream_reader = long (*)(unsigned char* buf, std::size_t n);
 // The next key of the stream: one UTF-8 character (a line break is a key too). 0 at the end.
 std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity);
 
+// The next key as stream_key takes it when the buffer already holds it whole; 0 when it does not, so that
+// taking it would read (or the stream has ended).
+std::size_t stream_buffered_key(char* buf, std::size_t capacity);
+
 // The stream up to and including the next line break, at most capacity bytes. 0 at the end.
 std::size_t stream_line(stream_reader read, char* buf, std::size_t capacity);
 

@@ -66,6 +66,9 @@ std::size_t read_key(char* buf, std::size_t capacity)
     return n;
 }
 
+// Every scripted pause is a wait, marked in the transcript.
+std::size_t buffered_key(char*, std::size_t) { return 0; }
+
 std::size_t read_line(char* buf, std::size_t capacity)
 {
     if (line_pos == lines.size()) {
