@@ -140,8 +140,9 @@ void discard_line()
     }
 }
 
-// Reads one number; empty when the entry is not a number (the entry is then dropped).
-answer read_number()
+// Reads one number into x; false, leaving x as it was, when the entry is not a number (the entry is then
+// dropped).
+bool read_number(std::int32_t& x)
 {
     int c = peek();
     while (is_space(c)) {
@@ -158,7 +159,7 @@ answer read_number()
     if (c == -1) input_ended();
     if (!is_digit(c)) {
         discard_line();
-        return std::nullopt;
+        return false;
     }
     // Digits beyond the signed 32-bit range are still consumed, so the whole number is rejected at once.
     constexpr std::int64_t limit = std::int64_t{1} << 31;
@@ -171,9 +172,10 @@ answer read_number()
     if (negative) value = -value;
     if (value < -limit || value >= limit) {
         discard_line();
-        return std::nullopt;
+        return false;
     }
-    return static_cast<std::int32_t>(value);
+    x = static_cast<std::int32_t>(value);
+    return true;
 }
 
 } // namespace
@@ -223,12 +225,13 @@ void pause()
 
 void ask(std::int32_t& x)
 {
-    if (const answer number = read_number()) x = *number;
+    read_number(x);
 }
 
 void ask(answer& x)
 {
-    if (const answer number = read_number()) x = number;
+    std::int32_t number = 0;
+    if (read_number(number)) x = number;
 }
 
 std::int32_t roll(std::int32_t n)
