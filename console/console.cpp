@@ -23,6 +23,9 @@ char ask_buf[4096];
 std::size_t ask_pos = 0;
 std::size_t ask_len = 0;
 
+// The key a pause waited for.
+char key_buf[16];
+
 std::uint32_t generator = 1;
 
 // The last line of text written that is not empty, with its line break when it has one, kept short:
@@ -86,14 +89,14 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
 
 // A pause's key when it is not buffered already: the output is written first unless the key is on its way
 // without blocking, then the pause waits for it.
-[[gnu::noinline]] std::size_t wait_for_key(char* key, std::size_t capacity)
+[[gnu::noinline]] std::string_view wait_for_key()
 {
-    flush_before(platform::wait::key, capacity);
+    flush_before(platform::wait::key, sizeof key_buf);
     platform::waiting(platform::wait::key);
-    std::size_t n = platform::read_key(key, capacity);
-    while (n == platform::resumed) n = platform::read_key(key, capacity);
+    std::size_t n = platform::read_key(key_buf, sizeof key_buf);
+    while (n == platform::resumed) n = platform::read_key(key_buf, sizeof key_buf);
     if (n == 0) input_ended();
-    return n;
+    return {key_buf, n};
 }
 
 // Refills the ask buffer from the line input when it is empty. False when the input has ended. Kept apart
@@ -218,8 +221,7 @@ void pause()
 {
     paused_since_ask = true;
     std::string_view key = platform::buffered_key();
-    char waited[16];
-    if (key.empty()) key = std::string_view(waited, wait_for_key(waited, sizeof waited));
+    if (key.empty()) key = wait_for_key();
     if (utf8::shows(key.data(), key.size())) emit(key);
 }
 
