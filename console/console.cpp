@@ -74,7 +74,7 @@ void flush_before(platform::wait next, std::size_t capacity)
 inline void emit(const char* bytes, std::size_t n)
 {
     if (n > output::capacity - output::length) return emit_overflowing(bytes, n);
-    std::memcpy(output::buffer + output::length, bytes, n);
+    output::copy(output::buffer + output::length, bytes, n);
     output::length += n;
 }
 

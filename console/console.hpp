@@ -22,17 +22,23 @@ extern std::size_t length;
 // show for a text that does not fit in what is left of the buffer.
 void show_overflowing(std::string_view text);
 
-// Copies n bytes in 16-byte pieces, the last one ending where the bytes end (over part of the one before):
-// inline, for the short lines show copies by the hundred thousand, where a call of the C library's copy
-// costs as much as the copy itself.
+// Copies n bytes in pieces of 16 (or 8, or 4) bytes, the last one ending where the bytes end (over part of
+// the one before): inline, for the short texts the kit copies by the hundred thousand, where a call of the C
+// library's copy costs as much as the copy itself.
 inline void copy(char* to, const char* from, std::size_t n)
 {
-    if (n < 16) {
-        std::memcpy(to, from, n);
-        return;
+    if (n >= 16) {
+        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
     }
-    for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
 }
 } // namespace output
 
