@@ -10,17 +10,21 @@
 #include <cstring>
 
 namespace numeriad {
-namespace {
 
 // Everything shown between two waits is one write; the largest screen of the game (the fade-out's
 // thousand lines) fits many times over.
-char out_buf[1 << 16];
-std::size_t out_len = 0;
+char output::buffer[output::capacity];
+std::size_t output::length = 0;
+
+namespace {
 
 // The ask buffer: one chunk of line input at a time, so a line of any length is never held whole.
 char ask_buf[4096];
 std::size_t ask_pos = 0;
 std::size_t ask_len = 0;
+
+// The key a pause waited for.
+char key_buf[16];
 
 std::uint32_t generator = 1;
 
@@ -55,23 +59,23 @@ void flush_before(platform::wait next, std::size_t capacity)
 // The part of emit that fills the buffer up and writes it out, kept apart so the common case stays small.
 [[gnu::noinline]] void emit_overflowing(const char* bytes, std::size_t n)
 {
-    while (n > sizeof out_buf - out_len) {
-        const std::size_t part = sizeof out_buf - out_len;
-        std::memcpy(out_buf + out_len, bytes, part);
-        out_len += part;
+    while (n > output::capacity - output::length) {
+        const std::size_t part = output::capacity - output::length;
+        std::memcpy(output::buffer + output::length, bytes, part);
+        output::length += part;
         bytes += part;
         n -= part;
         flush();
     }
-    std::memcpy(out_buf + out_len, bytes, n);
-    out_len += n;
+    std::memcpy(output::buffer + output::length, bytes, n);
+    output::length += n;
 }
 
 inline void emit(const char* bytes, std::size_t n)
 {
-    if (n > sizeof out_buf - out_len) return emit_overflowing(bytes, n);
-    std::memcpy(out_buf + out_len, bytes, n);
-    out_len += n;
+    if (n > output::capacity - output::length) return emit_overflowing(bytes, n);
+    output::copy(output::buffer + output::length, bytes, n);
+    output::length += n;
 }
 
 void emit(std::string_view text) { emit(text.data(), text.size()); }
@@ -83,8 +87,21 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
     throw console_closed{};
 }
 
-// Refills the ask buffer from the line input when it is empty. False when the input has ended.
-bool fill()
+// A pause's key when it is not buffered already: the output is written first unless the key is on its way
+// without blocking, then the pause waits for it.
+[[gnu::noinline]] std::string_view wait_for_key()
+{
+    flush_before(platform::wait::key, sizeof key_buf);
+    platform::waiting(platform::wait::key);
+    std::size_t n = platform::read_key(key_buf, sizeof key_buf);
+    while (n == platform::resumed) n = platform::read_key(key_buf, sizeof key_buf);
+    if (n == 0) input_ended();
+    return {key_buf, n};
+}
+
+// Refills the ask buffer from the line input when it is empty. False when the input has ended. Kept apart
+// from peek, which reads a buffered byte inline.
+[[gnu::noinline]] bool fill()
 {
     if (ask_pos < ask_len) return true;
     if (paused_since_ask) {
@@ -97,15 +114,18 @@ bool fill()
         platform::waiting(platform::wait::line);
         ask_len = edit_line(ask_buf, sizeof ask_buf, std::string_view(question, question_len));
     } else {
-        flush_before(platform::wait::line, sizeof ask_buf);
-        platform::waiting(platform::wait::line);
-        ask_len = platform::read_line(ask_buf, sizeof ask_buf);
+        ask_len = platform::buffered_line(ask_buf, sizeof ask_buf);
+        if (ask_len == 0) {
+            flush_before(platform::wait::line, sizeof ask_buf);
+            platform::waiting(platform::wait::line);
+            ask_len = platform::read_line(ask_buf, sizeof ask_buf);
+        }
     }
     return ask_len > 0;
 }
 
 // The next byte of the ask buffer, or -1 at the end of the input.
-int peek() { return ask_pos < ask_len || fill() ? static_cast<unsigned char>(ask_buf[ask_pos]) : -1; }
+inline int peek() { return ask_pos < ask_len || fill() ? static_cast<unsigned char>(ask_buf[ask_pos]) : -1; }
 
 bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -123,8 +143,9 @@ void discard_line()
     }
 }
 
-// Reads one number; empty when the entry is not a number (the entry is then dropped).
-answer read_number()
+// Reads one number into x; false, leaving x as it was, when the entry is not a number (the entry is then
+// dropped).
+bool read_number(std::int32_t& x)
 {
     int c = peek();
     while (is_space(c)) {
@@ -141,7 +162,7 @@ answer read_number()
     if (c == -1) input_ended();
     if (!is_digit(c)) {
         discard_line();
-        return std::nullopt;
+        return false;
     }
     // Digits beyond the signed 32-bit range are still consumed, so the whole number is rejected at once.
     constexpr std::int64_t limit = std::int64_t{1} << 31;
@@ -154,23 +175,24 @@ answer read_number()
     if (negative) value = -value;
     if (value < -limit || value >= limit) {
         discard_line();
-        return std::nullopt;
+        return false;
     }
-    return static_cast<std::int32_t>(value);
+    x = static_cast<std::int32_t>(value);
+    return true;
 }
 
 } // namespace
 
 void flush()
 {
-    if (out_len == 0) return;
-    const std::size_t n = out_len;
-    out_len = 0;
-    remember_question(out_buf, n);
-    if (!platform::write_out(out_buf, n)) throw console_closed{};
+    if (output::length == 0) return;
+    const std::size_t n = output::length;
+    output::length = 0;
+    remember_question(output::buffer, n);
+    if (!platform::write_out(output::buffer, n)) throw console_closed{};
 }
 
-void show(std::string_view text)
+void output::show_overflowing(std::string_view text)
 {
     emit(text);
     emit("\n");
@@ -179,38 +201,39 @@ void show(std::string_view text)
 void print_values(std::string_view format, const std::int32_t* values, std::size_t count)
 {
     std::size_t used = 0;
-    while (!format.empty()) {
-        const std::size_t at = format.find("%d");
-        if (at == std::string_view::npos || used == count) break;
-        emit(format.substr(0, at));
+    std::size_t written = 0; // how much of the format is out
+    for (std::size_t at = 0; used < count && at + 1 < format.size();) {
+        if (format[at] != '%' || format[at + 1] != 'd') {
+            ++at;
+            continue;
+        }
+        emit(format.data() + written, at - written);
         char digits[16];
-        const auto written = std::to_chars(digits, digits + sizeof digits, values[used++]);
-        emit(digits, static_cast<std::size_t>(written.ptr - digits));
-        format.remove_prefix(at + 2);
+        const auto end = std::to_chars(digits, digits + sizeof digits, values[used++]).ptr;
+        emit(digits, static_cast<std::size_t>(end - digits));
+        at += 2;
+        written = at;
     }
-    emit(format);
+    emit(format.substr(written));
 }
 
 void pause()
 {
     paused_since_ask = true;
-    flush_before(platform::wait::key, 16);
-    platform::waiting(platform::wait::key);
-    char key[16];
-    std::size_t n = platform::read_key(key, sizeof key);
-    while (n == platform::resumed) n = platform::read_key(key, sizeof key);
-    if (n == 0) input_ended();
-    if (utf8::shows(key, n)) emit(key, n);
+    std::string_view key = platform::buffered_key();
+    if (key.empty()) key = wait_for_key();
+    if (utf8::shows(key.data(), key.size())) emit(key);
 }
 
 void ask(std::int32_t& x)
 {
-    if (const answer number = read_number()) x = *number;
+    read_number(x);
 }
 
 void ask(answer& x)
 {
-    if (const answer number = read_number()) x = number;
+    std::int32_t number = 0;
+    if (read_number(number)) x = number;
 }
 
 std::int32_t roll(std::int32_t n)
@@ -224,7 +247,7 @@ void reseed() { generator = static_cast<std::uint32_t>(platform::now_seconds());
 
 void reset_console()
 {
-    out_len = 0;
+    output::length = 0;
     ask_pos = 0;
     ask_len = 0;
     generator = 1;

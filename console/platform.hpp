@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace numeriad::platform {
 
@@ -34,6 +35,12 @@ inline constexpr std::size_t resumed = static_cast<std::size_t>(-1);
 // Returns its length, 0 when the input has ended, or `resumed`.
 std::size_t read_key(char* buf, std::size_t capacity);
 
+// Takes the next key as read_key would, but only when it is already buffered whole, so that taking it
+// neither reads nor waits: its bytes, where they lie in the input's buffer until the next platform call;
+// empty when it is not buffered (always on a terminal or a page, where every pause shows its text first).
+// A key taken here is no wait: the kit then calls neither input_waiting, waiting nor read_key for it.
+std::string_view buffered_key();
+
 // True when asks are typed key by key at a terminal, for the console kit's line editor; false when
 // read_line gives the line input (a pipe, a file, or a console that edits lines itself).
 bool edits_lines();
@@ -44,6 +51,12 @@ unsigned char erase_key();
 // Reads line input into buf: at most capacity bytes, stopping after a line break. Returns the count, or 0
 // when the input has ended. Used only when edits_lines() is false.
 std::size_t read_line(char* buf, std::size_t capacity);
+
+// Takes line input as read_line would, but only when all of it (through its line break, or capacity bytes)
+// is already buffered, so that taking it neither reads nor waits: the count, or 0 when it is not (always 0
+// where lines are edited, and on the Windows console). Like a key from buffered_key, a line taken here is
+// no wait.
+std::size_t buffered_line(char* buf, std::size_t capacity);
 
 // Drops the keys a terminal holds typed ahead. The console kit calls it when an ask begins reading
 // after a pause, so keys pressed for pauses never become part of an answer. A no-op for a stream.

@@ -71,8 +71,15 @@ std::size_t read_key(char* buf, std::size_t capacity)
     return terminal ? tty::read_key(buf, capacity) : stream_key(read_stdin, buf, capacity);
 }
 
+std::string_view buffered_key() { return terminal ? std::string_view() : stream_buffered_key(); }
+
 // A terminal's lines go through the console kit's editor, so only a stream reads lines here.
 std::size_t read_line(char* buf, std::size_t capacity) { return stream_line(read_stdin, buf, capacity); }
+
+std::size_t buffered_line(char* buf, std::size_t capacity)
+{
+    return terminal ? 0 : stream_buffered_line(buf, capacity);
+}
 
 void stop()
 {

@@ -43,6 +43,9 @@ void echo(const char* bytes, std::size_t n) { host_write(bytes, n, false); }
 // The page never runs out of keys: it waits for the next one for as long as the player takes.
 std::size_t read_key(char* buf, std::size_t capacity) { return host_read_key(buf, capacity); }
 
+// Every key is waited for: the page shows the text before it first.
+std::string_view buffered_key() { return {}; }
+
 // Asks are edited by the console kit's own line editor, key by key, exactly as on a terminal.
 bool edits_lines() { return true; }
 
@@ -50,6 +53,8 @@ unsigned char erase_key() { return 0x7F; }
 
 // Never called: edits_lines() is true, so every ask goes through the line editor.
 std::size_t read_line(char*, std::size_t) { return 0; }
+
+std::size_t buffered_line(char*, std::size_t) { return 0; }
 
 // The page keeps keys typed ahead in order, as a terminal keeps them.
 void drop_typeahead() {}

@@ -150,9 +150,16 @@ std::size_t read_key(char* buf, std::size_t capacity)
     return console_in ? console_key(buf, capacity) : stream_key(read_stdin, buf, capacity);
 }
 
+std::string_view buffered_key() { return console_in ? std::string_view() : stream_buffered_key(); }
+
 std::size_t read_line(char* buf, std::size_t capacity)
 {
     return console_in ? console_line(buf, capacity) : stream_line(read_stdin, buf, capacity);
+}
+
+std::size_t buffered_line(char* buf, std::size_t capacity)
+{
+    return console_in ? 0 : stream_buffered_line(buf, capacity);
 }
 
 void stop() {}

@@ -29,23 +29,22 @@ bool refill(stream_reader read)
     return true;
 }
 
-} // namespace
-
-std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity)
+// stream_buffered_key for a key that is not one ASCII byte, kept apart so the common case stays small.
+[[gnu::noinline]] std::string_view buffered_character()
 {
-    if (stream_pos < stream_len && stream[stream_pos] < 0x80) {
-        buf[0] = static_cast<char>(stream[stream_pos++]);
-        return 1;
-    }
-    if (!refill(read)) return 0;
-    const unsigned char lead = stream[stream_pos++];
-    buf[0] = static_cast<char>(lead);
+    if (stream_pos == stream_len || !stream_waiting(false, 16)) return {};
+    // Whole: every byte the key takes is in the buffer, so none of them needs a read.
+    const auto* key = reinterpret_cast<const char*>(stream + stream_pos);
+    const std::size_t want = utf8::length(stream[stream_pos++]);
     std::size_t n = 1;
-    const std::size_t want = utf8::length(lead);
-    while (n < want && n < capacity && refill(read) && utf8::continuation(stream[stream_pos]))
-        buf[n++] = static_cast<char>(stream[stream_pos++]);
-    return n;
+    while (n < want && utf8::continuation(stream[stream_pos])) {
+        ++stream_pos;
+        ++n;
+    }
+    return {key, n};
 }
+
+} // namespace
 
 bool stream_waiting(bool line, std::size_t capacity)
 {
@@ -61,6 +60,45 @@ bool stream_waiting(bool line, std::size_t capacity)
         if (!utf8::continuation(at[i])) return true;
     }
     return true;
+}
+
+std::string_view stream_buffered_key()
+{
+    if (stream_pos < stream_len && stream[stream_pos] < 0x80)
+        return {reinterpret_cast<const char*>(stream + stream_pos++), 1};
+    return buffered_character();
+}
+
+std::size_t stream_key(stream_reader read, char* buf, std::size_t capacity)
+{
+    if (const std::string_view key = stream_buffered_key(); !key.empty()) {
+        const std::size_t n = key.size() < capacity ? key.size() : capacity;
+        std::memcpy(buf, key.data(), n);
+        return n;
+    }
+    if (!refill(read)) return 0;
+    const unsigned char lead = stream[stream_pos++];
+    buf[0] = static_cast<char>(lead);
+    std::size_t n = 1;
+    const std::size_t want = utf8::length(lead);
+    while (n < want && n < capacity && refill(read) && utf8::continuation(stream[stream_pos]))
+        buf[n++] = static_cast<char>(stream[stream_pos++]);
+    return n;
+}
+
+std::size_t stream_buffered_line(char* buf, std::size_t capacity)
+{
+    const std::size_t have = stream_len - stream_pos;
+    const unsigned char* at = stream + stream_pos;
+    std::size_t take = have < capacity ? have : capacity;
+    const void* line_break = std::memchr(at, '\n', take);
+    if (line_break != nullptr)
+        take = static_cast<std::size_t>(static_cast<const unsigned char*>(line_break) - at) + 1;
+    else if (have < capacity)
+        return 0;
+    std::memcpy(buf, at, take);
+    stream_pos += take;
+    return take;
 }
 
 std::size_t stream_line(stream_reader read, char* buf, std::size_t capacity)

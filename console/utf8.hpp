@@ -66,6 +66,7 @@ inline constexpr range invisible[] = {
 // character that is not a control, a format character, a line or paragraph separator or a noncharacter.
 constexpr bool shows(const char* bytes, std::size_t n)
 {
+    if (n == 1) return bytes[0] >= 0x20 && bytes[0] < 0x7F;
     const std::uint32_t code = decode(bytes, n);
     if (code == invalid) return false;
     if (code < 0x20 || (code >= 0x7F && code < 0xA0)) return false;

@@ -66,6 +66,9 @@ std::size_t read_key(char* buf, std::size_t capacity)
     return n;
 }
 
+// Every scripted pause is a wait, marked in the transcript.
+std::string_view buffered_key() { return {}; }
+
 std::size_t read_line(char* buf, std::size_t capacity)
 {
     if (line_pos == lines.size()) {
@@ -83,6 +86,9 @@ std::size_t read_line(char* buf, std::size_t capacity)
     line_pos += n;
     return n;
 }
+
+// Every scripted line is a wait, marked in the transcript.
+std::size_t buffered_line(char*, std::size_t) { return 0; }
 
 std::int64_t now_seconds() { return clock_now; }
 
