@@ -1,5 +1,5 @@
 // Benchmarks of the console rules and whole games over the scripted console: `make bench`.
-#include "journey/scenes.hpp"
+#include "driver/driver.hpp"
 #include "tests/scripted.hpp"
 
 #include <benchmark/benchmark.h>

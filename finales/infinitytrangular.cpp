@@ -1,7 +1,7 @@
 // The kill route's finale: Infinity Trangular, its sums, its three subtraction bouts and the final assault.
 #include "console/console.hpp"
-#include "journey/fights.hpp"
-#include "journey/scenes.hpp"
+#include "common/fights.hpp"
+#include "common/scenes.hpp"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 // The MOTHERSTAR revenge: three Starhand duels, MOTHERSTAR's verdict, and the boss fight that cannot be lost.
-#include "journey/field.hpp"
-#include "journey/fights.hpp"
-#include "journey/scenes.hpp"
+#include "common/field.hpp"
+#include "common/fights.hpp"
+#include "common/scenes.hpp"
 
 namespace numeriad {
 namespace {

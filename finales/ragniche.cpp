@@ -1,8 +1,8 @@
 // The neutral route's finale: Ragniche's trick question, three time-loop turns, the standoff and the flight.
 #include "console/console.hpp"
 #include "finales/timeloop.hpp"
-#include "journey/fights.hpp"
-#include "journey/scenes.hpp"
+#include "common/fights.hpp"
+#include "common/scenes.hpp"
 
 #include <string_view>
 

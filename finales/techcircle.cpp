@@ -1,7 +1,7 @@
 // The mercy route's finale: Techcircle keeps attacking until the player's mercy makes it give in.
 #include "console/console.hpp"
-#include "journey/fights.hpp"
-#include "journey/scenes.hpp"
+#include "common/fights.hpp"
+#include "common/scenes.hpp"
 
 namespace numeriad {
 namespace {

@@ -1,6 +1,6 @@
 // The second field encounter: the chaos Rectangular, one sum of two operands under 1000, then a retort.
-#include "journey/field.hpp"
-#include "journey/fights.hpp"
+#include "common/field.hpp"
+#include "common/fights.hpp"
 
 namespace numeriad {
 

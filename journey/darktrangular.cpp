@@ -1,6 +1,6 @@
 // The third field encounter: the dark Trangular, with no appearance line and a joke before its sum.
-#include "journey/field.hpp"
-#include "journey/fights.hpp"
+#include "common/field.hpp"
+#include "common/fights.hpp"
 
 namespace numeriad {
 

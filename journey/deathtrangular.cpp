@@ -1,6 +1,6 @@
 // The first field encounter: the death Trangular, one sum of two operands under 100.
-#include "journey/field.hpp"
-#include "journey/fights.hpp"
+#include "common/field.hpp"
+#include "common/fights.hpp"
 
 namespace numeriad {
 

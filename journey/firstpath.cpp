@@ -1,6 +1,6 @@
 // The first path: the five field encounters in their fixed order, and the MOTHERSTAR revenge where due.
-#include "journey/field.hpp"
-#include "journey/scenes.hpp"
+#include "common/field.hpp"
+#include "common/scenes.hpp"
 
 namespace numeriad {
 namespace {

@@ -1,6 +1,6 @@
 // The fourth field encounter: the flame Pentakiller, two sums in a row, then a three-way retort.
-#include "journey/field.hpp"
-#include "journey/fights.hpp"
+#include "common/field.hpp"
+#include "common/fights.hpp"
 
 namespace numeriad {
 namespace {

@@ -1,6 +1,6 @@
 // The fifth field encounter: the grey Starhand, whose execution brings on the MOTHERSTAR revenge.
-#include "journey/field.hpp"
-#include "journey/fights.hpp"
+#include "common/field.hpp"
+#include "common/fights.hpp"
 
 namespace numeriad {
 

@@ -2,8 +2,8 @@
 #include "temple/endings.hpp"
 
 #include "console/console.hpp"
-#include "journey/fights.hpp"
-#include "journey/scenes.hpp"
+#include "common/fights.hpp"
+#include "common/scenes.hpp"
 
 #include <initializer_list>
 #include <string_view>

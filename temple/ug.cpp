@@ -1,7 +1,7 @@
 // The temple battle with Euclitagoras: five attack turns, each a problem and a choice of mercy or attack.
 #include "console/console.hpp"
-#include "journey/fights.hpp"
-#include "journey/scenes.hpp"
+#include "common/fights.hpp"
+#include "common/scenes.hpp"
 #include "temple/endings.hpp"
 
 #include <initializer_list>

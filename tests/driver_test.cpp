@@ -1,6 +1,7 @@
 // The game script as play() runs it: the start prompt, the corridor, the route choice, the restarts and the
 // temple loop, each checked against the whole transcript of the games played.
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
+#include "driver/driver.hpp"
 #include "tests/expected_scenes.hpp"
 #include "tests/finales_expect.hpp"
 #include "tests/scripted.hpp"

@@ -2,7 +2,7 @@
 // texts and the known rolls, together with the keys and lines that the player types along the way.
 #pragma once
 
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
 #include "tests/prologue.hpp"
 #include "tests/scripted.hpp"
 

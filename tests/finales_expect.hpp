@@ -5,7 +5,7 @@
 #include "tests/scripted.hpp"
 #include "tests/transcripts.hpp"
 
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // The first path: the five field encounters, their tallies, their defeats and the MOTHERSTAR revenge after
 // the grey Starhand.
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
 #include "tests/expected_scenes.hpp"
 
 namespace numeriad {

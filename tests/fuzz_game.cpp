@@ -1,6 +1,6 @@
 // Fuzzes the whole game over the scripted console: any keys, any lines, any clock. The game must never
 // crash, hang or overflow, and must come back or end at the end of its input.
-#include "journey/scenes.hpp"
+#include "driver/driver.hpp"
 #include "tests/scripted.hpp"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The kill route's finale: the survivor's road into the temple, the five deaths and the bouts' answers.
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
 #include "tests/finales_expect.hpp"
 #include "tests/scripted.hpp"
 

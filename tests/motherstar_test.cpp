@@ -1,5 +1,5 @@
 // The MOTHERSTAR revenge: the three Starhand duels, the verdict, the boss fight and the revenge defeat.
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
 #include "tests/expected_scenes.hpp"
 
 namespace numeriad {

@@ -1,6 +1,6 @@
 // The Ragniche finale over the scripted console: the trick question, the three time-loop turns, the
 // stuck time, the standoff and the flight.
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
 #include "tests/scripted.hpp"
 #include "tests/timeloop_expect.hpp"
 

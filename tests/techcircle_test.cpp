@@ -3,7 +3,7 @@
 #include "tests/transcripts.hpp"
 #include "tests/scripted.hpp"
 
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
 
 #include <string>
 #include <vector>

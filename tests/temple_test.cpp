@@ -2,7 +2,7 @@
 #include "tests/transcripts.hpp"
 #include "tests/scripted.hpp"
 
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
 
 #include <array>
 #include <string>

@@ -1,5 +1,5 @@
 // The time-loop encounters tri, rec and pen, played on their own over the scripted console.
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
 #include "tests/scripted.hpp"
 #include "tests/timeloop_expect.hpp"
 

@@ -20,7 +20,7 @@ export function start_game(term, { on_state, on_output }) {
     on_state(next);
   };
 
-  // What the module calls (console/platform_web.cpp).
+  // What the module calls (platform/web/platform.cpp).
   const host = {
     write(bytes, game_output) {
       term.write(bytes);

@@ -2,7 +2,7 @@
 // the system refused a read or a write, 2 for an argument it does not know.
 #include "console/console.hpp"
 #include "console/platform.hpp"
-#include "journey/scenes.hpp"
+#include "driver/driver.hpp"
 
 #include <cstdio>
 #include <cstring>

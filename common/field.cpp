@@ -1,7 +1,7 @@
 // The exchanges that the field encounters and the MOTHERSTAR revenge share.
-#include "journey/field.hpp"
+#include "common/field.hpp"
 
-#include "journey/fights.hpp"
+#include "common/fights.hpp"
 
 namespace numeriad {
 

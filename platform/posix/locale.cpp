@@ -1,5 +1,5 @@
 // Whether the user's locale expects UTF-8, asked without touching the global locale (or strerror's language).
-#include "platform.hpp"
+#include "console/platform.hpp"
 
 #include <cctype>
 #include <cstdlib>

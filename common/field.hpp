@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "journey/fights.hpp"
+#include "common/fights.hpp"
 
 #include <cstdint>
 #include <initializer_list>

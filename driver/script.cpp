@@ -1,6 +1,7 @@
 // The game script: prologue, start prompt, first path, corridor, route choice, and the three exits.
 #include "console/console.hpp"
-#include "journey/scenes.hpp"
+#include "common/scenes.hpp"
+#include "driver/driver.hpp"
 
 #include <string_view>
 

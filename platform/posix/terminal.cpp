@@ -1,8 +1,8 @@
 // The POSIX terminal as the game's keyboard: key mode from start to exit, whole keys, signals that guard the mode.
-#include "terminal_posix.hpp"
+#include "platform/posix/terminal.hpp"
 
-#include "platform.hpp"
-#include "utf8.hpp"
+#include "console/platform.hpp"
+#include "console/utf8.hpp"
 
 #include <cerrno>
 #include <csignal>

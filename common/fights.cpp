@@ -1,5 +1,5 @@
 // The exchanges that the fights share.
-#include "journey/fights.hpp"
+#include "common/fights.hpp"
 
 namespace numeriad {
 

@@ -1,5 +1,5 @@
 // The platform layer for a browser page: a terminal on the page, with Asyncify suspending the game at each wait.
-#include "platform.hpp"
+#include "console/platform.hpp"
 
 #include <emscripten.h>
 

@@ -1,8 +1,8 @@
-// The platform layer for Linux and other POSIX systems: a terminal (terminal_posix.cpp), or a pipe or file.
-#include "platform.hpp"
+// The platform layer for Linux and other POSIX systems: a terminal (terminal.cpp), or a pipe or file.
+#include "console/platform.hpp"
 
-#include "stream.hpp"
-#include "terminal_posix.hpp"
+#include "console/stream.hpp"
+#include "platform/posix/terminal.hpp"
 
 #include <cerrno>
 #include <csignal>

@@ -13,9 +13,6 @@ enum class outcome {
     end_game,     // the program finishes with status 0
 };
 
-// The driver: plays games until one of them ends, restarting in a loop.
-void play();
-
 // The first path: five field encounters, raising the driver's tallies at every spare prompt.
 outcome firstpath(std::int32_t& zabi, std::int32_t& kill);
 

@@ -1,7 +1,7 @@
 // The platform layer for Windows: the console through the console API, or a pipe or file.
-#include "platform.hpp"
+#include "console/platform.hpp"
 
-#include "stream.hpp"
+#include "console/stream.hpp"
 
 #include <cerrno>
 #include <conio.h>
