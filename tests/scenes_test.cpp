@@ -57,8 +57,6 @@ struct played {
     std::size_t lines_left = 0;
 };
 
-
-
 std::string said(outcome o)
 {
     switch (o) {
@@ -350,7 +348,7 @@ std::string test_name(const std::string& name)
     return out.empty() ? "case" : out;
 }
 
-const bool registered = [] {
+[[maybe_unused]] const bool registered = [] {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     std::error_code error;
