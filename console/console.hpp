@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -13,46 +12,8 @@ namespace numeriad {
 // no value equals no number: a problem judged against an empty answer is lost.
 using answer = std::optional<std::int32_t>;
 
-// The output buffer: everything shown between two waits, written out as one. It is here only so that show,
-// the commonest exchange, is one inline copy; nothing but the console kit touches it.
-namespace output {
-inline constexpr std::size_t capacity = 1 << 16;
-extern char buffer[capacity];
-extern std::size_t length;
-// show for a text that does not fit in what is left of the buffer.
-void show_overflowing(std::string_view text);
-
-// Copies n bytes in pieces of 16 (or 8, or 4) bytes, the last one ending where the bytes end (over part of
-// the one before): inline, for the short texts the kit copies by the hundred thousand, where a call of the C
-// library's copy costs as much as the copy itself.
-inline void copy(char* to, const char* from, std::size_t n)
-{
-    if (n >= 16) {
-        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    }
-}
-} // namespace output
-
 // Writes the text and one line break.
-inline void show(std::string_view text)
-{
-    if (text.size() < output::capacity - output::length) {
-        output::copy(output::buffer + output::length, text.data(), text.size());
-        output::buffer[output::length + text.size()] = '\n';
-        output::length += text.size() + 1;
-    } else {
-        output::show_overflowing(text);
-    }
-}
+void show(std::string_view text);
 
 // Writes the format with each "%d" replaced by the next value in signed decimal; adds no line break.
 void print_values(std::string_view format, const std::int32_t* values, std::size_t count);
@@ -84,6 +45,10 @@ void flush();
 // Thrown by pause and ask when the input has ended (after the closing line break is written), and by
 // any write when the output has closed. main catches it and ends the game with status 0.
 struct console_closed {};
+
+// Starts the platform layer and reads the input it describes. main calls it once before the game, and
+// platform::stop() at exit.
+void start_console();
 
 // Puts the kit back as it is when the program starts: empty buffers, generator unseeded.
 void reset_console();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace numeriad::scripted {
 
@@ -27,6 +28,12 @@ void begin(std::string_view keys, std::string_view lines, std::int64_t clock = d
 // and "[drop]" where the kit drops the keys typed ahead.
 void begin_terminal(std::string_view keys, std::int64_t clock = default_clock);
 inline constexpr std::string_view stop_and_resume = "\xFF";
+
+// Input handed over exactly as the reads say, to the kit's own stream and key code: each string is what
+// reads take (as much of it as each read asks for) until it is used up, and an empty string is a read that
+// finds nothing within the time it was given. After the last, the input has ended. As a terminal (keys
+// and asks edited as on begin_terminal, nothing marked) or as a pipe (nothing marked either).
+void begin_reads(std::vector<std::string> reads, bool terminal, std::int64_t clock = default_clock);
 
 // What the line editor has echoed on the scripted terminal.
 const std::string& echoed();
