@@ -139,9 +139,14 @@ got read(unsigned char* buf, std::size_t capacity, int, wait what)
     return terminal ? read_terminal(buf, capacity, what) : read_stream(buf, capacity, what);
 }
 
+// A piece that reads have begun to take has been typed: the rest of it is the terminal's queue.
 void drop_input()
 {
     if (terminal) marked += "[drop]";
+    if (terminal && pieces && read_done > 0) {
+        ++read_at;
+        read_done = 0;
+    }
 }
 
 std::int64_t now_seconds() { return clock_now; }

@@ -31,8 +31,9 @@ inline constexpr std::string_view stop_and_resume = "\xFF";
 
 // Input handed over exactly as the reads say, to the kit's own stream and key code: each string is what
 // reads take (as much of it as each read asks for) until it is used up, and an empty string is a read that
-// finds nothing within the time it was given. After the last, the input has ended. As a terminal (keys
-// and asks edited as on begin_terminal, nothing marked) or as a pipe (nothing marked either).
+// finds nothing within the time it was given. After the last, the input has ended. As a terminal (asks
+// edited as on begin_terminal; dropping the keys typed ahead drops the rest of a string that reads have
+// begun to take) or as a pipe. Nothing is marked but "[drop]".
 void begin_reads(std::vector<std::string> reads, bool terminal, std::int64_t clock = default_clock);
 
 // What the line editor has echoed on the scripted terminal.
