@@ -39,7 +39,8 @@ std::int32_t roll(std::int32_t n);
 // Seeds the generator with the clock's current second; two reseeds in one second repeat the rolls.
 void reseed();
 
-// Writes out everything shown so far. The kit calls it before every wait; main calls it at exit.
+// Writes out everything shown so far. The kit calls it before every read that will wait (every wait at a
+// terminal); main calls it at exit.
 void flush();
 
 // Thrown by pause and ask when the input has ended (after the closing line break is written), and by
