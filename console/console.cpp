@@ -20,6 +20,7 @@ namespace out {
 constexpr std::size_t capacity = 1 << 16;
 char buffer[capacity];
 std::size_t length = 0;
+
 } // namespace out
 
 // The ask buffer: one chunk of line input at a time, so a line of any length is never held whole.
@@ -71,7 +72,7 @@ bool paused_since_ask = false;
 inline void emit(const char* bytes, std::size_t n)
 {
     if (n > out::capacity - out::length) return emit_overflowing(bytes, n);
-    std::memcpy(out::buffer + out::length, bytes, n);
+    kit::copy(out::buffer + out::length, bytes, n);
     out::length += n;
 }
 
@@ -186,16 +187,18 @@ void flush()
     if (!platform::write(platform::text::output, out::buffer, n)) throw console_closed{};
 }
 
-void show(std::string_view text)
+char* kit::output_room(std::size_t n)
 {
-    if (text.size() < out::capacity - out::length) {
-        std::memcpy(out::buffer + out::length, text.data(), text.size());
-        out::buffer[out::length + text.size()] = '\n';
-        out::length += text.size() + 1;
-    } else {
-        emit(text);
-        emit("\n");
-    }
+    if (n > out::capacity - out::length) return nullptr;
+    char* at = out::buffer + out::length;
+    out::length += n;
+    return at;
+}
+
+void kit::show_overflowing(std::string_view text)
+{
+    emit(text);
+    emit("\n");
 }
 
 void print_values(std::string_view format, const std::int32_t* values, std::size_t count)
