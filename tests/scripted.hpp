@@ -22,9 +22,9 @@ constexpr std::int64_t default_clock = 1'700'000'000;
 void begin(std::string_view keys, std::string_view lines, std::int64_t clock = default_clock);
 
 // The scripted terminal: keys feed pauses and asks alike, and asks go through the console kit's line
-// editor, echoing apart from the game's output. keys: one key per UTF-8 character, and an escape
-// sequence (ESC [ ... final byte, ESC O and one byte) as one key; `stop_and_resume` stands for the game
-// stopped with Ctrl-Z and resumed. The transcript marks "[pause]" and "[ask]" where each wait begins,
+// editor, echoing apart from the game's output. keys: the bytes typed, made into keys by the kit's key
+// reader as a terminal's are; `stop_and_resume` stands for the game stopped with Ctrl-Z and resumed. Its
+// erase, kill and word-erase keys are DEL, Ctrl-U and Ctrl-W. The transcript marks "[pause]" and "[ask]" where each wait begins,
 // and "[drop]" where the kit drops the keys typed ahead.
 void begin_terminal(std::string_view keys, std::int64_t clock = default_clock);
 inline constexpr std::string_view stop_and_resume = "\xFF";
