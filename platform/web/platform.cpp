@@ -24,7 +24,7 @@ EM_JS(void, host_waiting, (bool line), { Module.host.waiting(line ? "ask" : "pau
 
 EM_JS(void, host_stop, (), { Module.host.stopped(); });
 
-EM_JS(double, host_now, (), { return Math.floor(Date.now() / 1000); });
+EM_JS(double, host_now, (), { return Module.host.now(); });
 
 namespace numeriad::platform {
 
