@@ -39,6 +39,15 @@ function tail_lines(bytes, lines) {
   return bytes;
 }
 
+// The terminal's last bytes, enough for a screen: at most 64 KiB and screen_lines lines, from a line's start.
+function trim_screen(bytes) {
+  if (bytes.length > 1 << 16) {
+    bytes = bytes.subarray(bytes.length - (1 << 16));
+    bytes = bytes.subarray(bytes.indexOf(0x0a) + 1);
+  }
+  return tail_lines(bytes, screen_lines).slice();
+}
+
 // Bytes kept in order, taken from the front.
 class byte_queue {
   constructor() {
@@ -99,10 +108,15 @@ export function start_game(term, { on_state, on_output, on_note = () => {}, jour
   let ready_resolve;
   const loaded = new Promise((resolve) => (ready_resolve = resolve));
 
+  let replayed_state = 'running'; // the state a replay stands in, taken once it is done
   const set_state = (next) => {
+    if (current?.replaying) {
+      replayed_state = next;
+      return;
+    }
     if (next === state) return;
     state = next;
-    if (!current?.replaying) on_state(next);
+    on_state(next);
   };
 
   // One instance of the module, replaying `record` first when given one.
@@ -146,7 +160,7 @@ export function start_game(term, { on_state, on_output, on_note = () => {}, jour
       g.entries = [];
       g.reads = 0;
       g.hash = fnv(fnv_start, opening_bytes);
-      journal.begin({ waits: g.waits - 1, screen: to_text(tail_lines(screen, screen_lines)) });
+      journal.begin({ waits: g.waits - 1, screen: to_text(trim_screen(screen)) });
     };
 
     // The end of a replay, at the read it stopped before: the screen it ends on, drawn once.
@@ -160,12 +174,13 @@ export function start_game(term, { on_state, on_output, on_note = () => {}, jour
       let at = g.screen_base.length;
       for (const b of g.screen) joined.set(b, (at += b.length) - b.length);
       g.screen = [];
-      const shown = tail_lines(joined, screen_lines);
+      const shown = trim_screen(joined);
       term.write(shown);
       g.recent.push(shown);
       const text = g.transcript.join('').split('\n').slice(-50).join('\n');
       if (text) on_output(text);
       resumed = true;
+      state = replayed_state;
       on_state(state);
       ready_resolve();
     };
@@ -215,7 +230,7 @@ export function start_game(term, { on_state, on_output, on_note = () => {}, jour
         else {
           term.write(bytes);
           g.recent.push(bytes);
-          if (g.recent.length > 1 << 17) g.recent.bytes = tail_lines(g.recent.bytes.slice(-(1 << 16)), screen_lines);
+          if (g.recent.length > 1 << 17) g.recent.bytes = trim_screen(g.recent.bytes);
         }
         if (!game_output) return;
         const text = decoder.decode(bytes, { stream: true });
