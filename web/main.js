@@ -1,8 +1,8 @@
 // The page: the terminal, the on-screen pad for touch screens, the offer of a new game, and window.numeriad.
+import * as app from './app.js'; // app: the service worker, the resumed game and the 새 게임 control; first, so the module compiles while the terminal loads
 import { Terminal } from './xterm.mjs';
 import { FitAddon } from './addon-fit.mjs';
 import { Unicode11Addon } from './addon-unicode11.mjs';
-import * as app from './app.js'; // app: the service worker, the resumed game and the 새 게임 control
 
 const narrow = window.matchMedia('(max-width: 600px)').matches;
 const term = new Terminal({
