@@ -2,6 +2,7 @@
 #include "console/platform.hpp"
 
 #include "console/stream.hpp"
+#include "platform/windows/console_window.hpp"
 
 #include <cerrno>
 #include <conio.h>
@@ -127,6 +128,7 @@ void start()
     console_in = GetConsoleMode(input, &mode) != 0;
     console_out = GetConsoleMode(output, &mode) != 0;
     _setmode(_fileno(stdout), _O_BINARY);
+    console_window::start(console_in, console_out);
 }
 
 bool write_out(const char* bytes, std::size_t n)
@@ -162,7 +164,7 @@ std::size_t buffered_line(char* buf, std::size_t capacity)
     return console_in ? 0 : stream_buffered_line(buf, capacity);
 }
 
-void stop() {}
+void stop() { console_window::stop(write_out, read_key); }
 
 void echo(const char* bytes, std::size_t n) { write_out(bytes, n); }
 
