@@ -46,10 +46,11 @@ step "blhc: every compile and link line has Debian's flags"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/"*.metainfo.xml
 step "appstreamcli: the metainfo is valid"
 
-# The second build: another, longer path, another umask, the clock two days back, without the tests. (A clock
-# set forward would make every file written look older than the time, and Ninja would regenerate forever.)
-(umask 002 && DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
-  faketime -f -2d sh "$repo/tools/deb-build.sh" "$work/second" "$work/elsewhere/at/another/depth")
+# The second build: another, longer path, another umask, the clock two days on, without the tests. Only the
+# clock is moved: files keep their true times (NO_FAKE_STAT), or Ninja would find its manifest older than the
+# files it was made from and regenerate it forever.
+(umask 002 && DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" NO_FAKE_STAT=1 \
+  faketime -f +2d sh "$repo/tools/deb-build.sh" "$work/second" "$work/elsewhere/at/another/depth")
 step "built it again elsewhere"
 same=yes
 for deb in "$name.deb" "numeriad-dbgsym_${version}_$arch.deb"; do
