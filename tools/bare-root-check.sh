@@ -1,10 +1,12 @@
 #!/bin/sh
 # Checks that ./play.sh and ./test.sh work from a bare Debian root of SUITE (bookworm when not given): a
 # minbase debootstrap with this machine's apt sources (their suite names changed to SUITE's), a clean copy of
-# the committed tree, a piped game, then every test. Needs root and chroot. Usage: tools/bare-root-check.sh [SUITE]
+# the committed tree, a piped game, then every test; with `dist`, `make dist` too (the tests have run by then,
+# so the .deb is built without them). Needs root and chroot. Usage: tools/bare-root-check.sh [SUITE [dist]]
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 suite=${1:-bookworm}
+with_dist=${2:-}
 mirror=http://deb.debian.org/debian
 sources=/etc/apt/sources.list.d/debian.sources
 cache_dir=/var/cache/numeriad-ci
@@ -172,4 +174,16 @@ in_root ./test.sh || {
 }
 grep -E '^numeriad: |tests passed|tests failed' "$output" || true
 echo "bare-root check ($suite): ./test.sh installed, built and passed in $(($(date +%s) - step)) s"
+
+if [ "$with_dist" = dist ]; then
+  step=$(date +%s)
+  in_root 'DEB_BUILD_OPTIONS=nocheck make dist && ls dist' || {
+    status=$?
+    tail -n 40 "$output"
+    echo "bare-root check ($suite): make dist failed (status $status)" >&2
+    exit "$status"
+  }
+  grep -E '^numeriad: |\.(deb|zip)$' "$output" || true
+  echo "bare-root check ($suite): make dist installed, built and packed in $(($(date +%s) - step)) s"
+fi
 echo "bare-root check ($suite): passed in $(($(date +%s) - started)) s"
