@@ -1,8 +1,9 @@
 #!/bin/sh
 # Checks that ./play.sh and ./test.sh work from a bare Debian root of SUITE (bookworm when not given): a
 # minbase debootstrap with this machine's apt sources (their suite names changed to SUITE's), a clean copy of
-# the committed tree, a piped game, then every test; with `dist`, `make dist` too (the tests have run by then,
-# so the .deb is built without them). Needs root and chroot. Usage: tools/bare-root-check.sh [SUITE [dist]]
+# the committed tree, a piped game, then every test; with `dist`, `make dist` and tools/deb-check.sh too (the
+# tests have run by then, so the .deb is built without them). Needs root and chroot.
+# Usage: tools/bare-root-check.sh [SUITE [dist]]
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 suite=${1:-bookworm}
@@ -177,13 +178,13 @@ echo "bare-root check ($suite): ./test.sh installed, built and passed in $(($(da
 
 if [ "$with_dist" = dist ]; then
   step=$(date +%s)
-  in_root 'DEB_BUILD_OPTIONS=nocheck make dist && ls dist' || {
+  in_root 'DEB_BUILD_OPTIONS=nocheck make dist && ls dist && sh tools/deb-check.sh dist' || {
     status=$?
     tail -n 40 "$output"
     echo "bare-root check ($suite): make dist failed (status $status)" >&2
     exit "$status"
   }
-  grep -E '^numeriad: |\.(deb|zip)$' "$output" || true
-  echo "bare-root check ($suite): make dist installed, built and packed in $(($(date +%s) - step)) s"
+  grep -E '^numeriad: |\.(deb|zip)$|^deb check: | (yes|no|unknown)' "$output" || true
+  echo "bare-root check ($suite): make dist and the deb check installed, built, packed and passed in $(($(date +%s) - step)) s"
 fi
 echo "bare-root check ($suite): passed in $(($(date +%s) - started)) s"
