@@ -11,8 +11,9 @@ export JOBS
 GAME_PACKAGES = make cmake ninja-build g++
 TEST_PACKAGES = $(GAME_PACKAGES) googletest
 CLANG_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-dev
+WINDOWS_PACKAGES = $(TEST_PACKAGES) g++-mingw-w64-x86-64 librsvg2-bin icoutils
 
-.PHONY: all native play test sanitize windows windows-build bench fuzz dist clean
+.PHONY: all native play test sanitize windows windows-build bench fuzz dist deb clean
 
 all: native
 
@@ -55,30 +56,38 @@ sanitize:
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
-# numeriad.exe cross-compiled with mingw-w64 (with its scene tests when GoogleTest is installed).
+# numeriad.exe cross-compiled with mingw-w64 (with its scene tests when GoogleTest is installed), its icon
+# made from packaging/numeriad.svg.
 windows-build:
-	sh tools/install.sh $(TEST_PACKAGES) g++-mingw-w64-x86-64
+	sh tools/install.sh $(WINDOWS_PACKAGES)
 	sh tools/configure.sh $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The Windows build's scene tests and a few piped games (compared with the Linux build's) under wine.
 windows: native
-	sh tools/install.sh $(TEST_PACKAGES) g++-mingw-w64-x86-64 wine wine64
+	sh tools/install.sh $(WINDOWS_PACKAGES) wine wine64
 	$(MAKE) windows-build
 	bash tests/windows.sh $(WINDOWS_BUILD) $(BUILD)
 
-# dist/: the Debian package and the Windows zip, made by CPack, with their SHA-256 sums.
-dist: native windows-build
-	sh tools/install.sh dpkg-dev
-	rm -rf dist $(BUILD)/cpack $(WINDOWS_BUILD)/cpack
-	cd $(BUILD) && cpack -G DEB -B cpack
+# The Debian package, built from debian/ by dpkg-buildpackage in a clean copy of the tree, into $(DEB_BUILD):
+# the .deb, its debug symbols, the .changes and .buildinfo, and the build's log.
+DEB_BUILD ?= build-deb
+
+deb:
+	rm -rf $(DEB_BUILD)
+	sh tools/deb-build.sh $(DEB_BUILD)
+
+# dist/: the Debian package and the Windows zip (made by CPack), with their SHA-256 sums.
+dist: deb windows-build
+	rm -rf dist $(WINDOWS_BUILD)/cpack
 	cd $(WINDOWS_BUILD) && cpack -G ZIP -B cpack
 	mkdir dist
-	cp $(BUILD)/cpack/*.deb $(WINDOWS_BUILD)/cpack/*.zip dist/
+	cp $(DEB_BUILD)/*.deb $(DEB_BUILD)/*.changes $(DEB_BUILD)/*.buildinfo $(DEB_BUILD)/*.build \
+	  $(WINDOWS_BUILD)/cpack/*.zip dist/
 	cd dist && sha256sum *.deb *.zip >SHA256SUMS
 
 clean:
-	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) dist
+	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD) dist
 
 # The browser build: the game compiled with Debian's emscripten (Asyncify) and the static page around it,
 # assembled in $(WEB_SITE) with index.html at its root: the page's files, web/assets/ whole, the icons drawn

@@ -8,4 +8,7 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 sh tools/install.sh make cmake ninja-build g++
 sh tools/configure.sh "$build" -DNUMERIAD_TESTS=OFF
 cmake --build "$build" -j "$jobs" --target numeriad
-exec "./$build/numeriad" "$@"
+case $build in
+  /*) exec "$build/numeriad" "$@" ;;
+  *) exec "./$build/numeriad" "$@" ;;
+esac

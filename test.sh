@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds and runs every test in build/, installing what is missing first; the exit status is the tests'.
+# Builds and runs every test in build/ and the browser tests in build-web/, installing what is missing first;
+# the exit status is the tests'.
 set -eu
 cd "$(dirname "$0")"
 build=${BUILD:-build}
@@ -9,8 +10,6 @@ sh tools/configure.sh "$build"
 cmake --build "$build" -j "$jobs"
 status=0
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" || status=$?
-# The browser build's tests, where the Makefile has them.
-if grep -q '^web-test:' Makefile; then
-  make web-test JOBS="$jobs" || status=$?
-fi
+# The browser build's tests: emscripten, Chromium and the page's npm packages are installed on the first run.
+make web-test BUILD="$build" JOBS="$jobs" || status=$?
 exit "$status"

@@ -45,8 +45,8 @@ void report(const numeriad::platform::failure& f)
                  std::strerror(f.error));
 }
 
-// Writes a fixed answer through the platform layer, which shows Korean on any Windows console.
-int answer(std::string_view text)
+// Writes a fixed text through the platform layer, which shows Korean on any Windows console.
+int tell(std::string_view text)
 {
     int status = 0;
     numeriad::platform::start();
@@ -60,7 +60,7 @@ int answer(std::string_view text)
     return status;
 }
 
-int play()
+int run_game()
 {
     if (!numeriad::platform::locale_is_utf8()) {
         std::fputs("numeriad: the locale does not use UTF-8, but the game writes UTF-8: "
@@ -86,10 +86,10 @@ int play()
 
 int main(int argc, char** argv)
 {
-    if (argc <= 1) return play();
+    if (argc <= 1) return run_game();
     const std::string_view first = argv[1];
-    if (argc == 2 && first == "--help") return answer(usage);
-    if (argc == 2 && first == "--version") return answer(version);
+    if (argc == 2 && first == "--help") return tell(usage);
+    if (argc == 2 && first == "--version") return tell(version);
     // After a known option, the argument that follows it is the one not understood.
     const bool known = first == "--help" || first == "--version";
     const char* unknown = known ? argv[2] : argv[1];

@@ -1,9 +1,13 @@
 #!/bin/sh
-# Checks that ./play.sh and ./test.sh work from a bare Debian root: a minbase debootstrap with this machine's
-# apt sources, a clean copy of the committed tree, a piped game, then every test. Needs root and chroot.
+# Checks that ./play.sh and ./test.sh work from a bare Debian root of SUITE (bookworm when not given): a
+# minbase debootstrap with this machine's apt sources (their suite names changed to SUITE's), a clean copy of
+# the committed tree, a piped game, then every test; with `dist`, `make dist` and tools/deb-check.sh too (the
+# tests have run by then, so the .deb is built without them). Needs root and chroot.
+# Usage: tools/bare-root-check.sh [SUITE [dist]]
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
-suite=bookworm
+suite=${1:-bookworm}
+with_dist=${2:-}
 mirror=http://deb.debian.org/debian
 sources=/etc/apt/sources.list.d/debian.sources
 cache_dir=/var/cache/numeriad-ci
@@ -11,16 +15,17 @@ limit=${BARE_ROOT_SECONDS:-3600}
 jobs=${JOBS:-2}
 
 skip() {
-  echo "bare-root check skipped: $*"
+  echo "bare-root check ($suite) skipped: $*"
   exit 0
 }
 [ "$(id -u)" -eq 0 ] || skip "it needs root (debootstrap and chroot)"
 command -v chroot >/dev/null 2>&1 || skip "no chroot command here"
 sh "$repo/tools/install.sh" debootstrap debian-archive-keyring git
 
-# This machine's apt sources when it is a Debian one, else Debian's own mirror.
-if [ -r "$sources" ]; then
-  sources_text=$(cat "$sources")
+# This machine's apt sources when it is a Debian one (its own suite renamed), else Debian's own mirror.
+host_suite=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")
+if [ -r "$sources" ] && [ -n "$host_suite" ]; then
+  sources_text=$(sed "s/\b$host_suite\b/$suite/g" "$sources")
 else
   sources_text=$(printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
     "$mirror" "$suite" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg)
@@ -44,7 +49,7 @@ cleanup() {
     umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
   done
   if grep -q " $root/" /proc/mounts; then
-    echo "bare-root check: mounts are left under $root; not deleting it" >&2
+    echo "bare-root check ($suite): mounts are left under $root; not deleting it" >&2
   else
     rm -rf --one-file-system "$root"
   fi
@@ -74,10 +79,10 @@ mount_in() { # type-or-bind source target
 key=$(date -u +%Y-%m-%d)-$(printf '%s\n' "$sources_text" | sha256sum | cut -c1-12)
 tarball=$cache_dir/$suite-minbase-$key.tar
 if [ -s "$tarball" ]; then
-  echo "bare-root check: unpacking the cached root $tarball"
+  echo "bare-root check ($suite): unpacking the cached root $tarball"
   tar -x -f "$tarball" -C "$root"
 else
-  echo "bare-root check: debootstrap --variant=minbase $suite (cached afterwards in $cache_dir)"
+  echo "bare-root check ($suite): debootstrap --variant=minbase $suite (cached afterwards in $cache_dir)"
   debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.log" 2>&1 || {
     tail -n 30 "$root.log" >&2
     rm -f "$root.log"
@@ -92,7 +97,7 @@ else
   rm -f "$cache_dir/$suite-minbase-"*.tar
   tar -c -f "$tarball.part" -C "$root" . && mv "$tarball.part" "$tarball"
 fi
-echo "bare-root check: root ready after $(($(date +%s) - started)) s"
+echo "bare-root check ($suite): root ready after $(($(date +%s) - started)) s"
 
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 # The certificates this machine trusts, as it trusts them for its own downloads: where the npm registry is
@@ -112,7 +117,7 @@ mount_in bind /dev/pts /dev/pts
 mount_in tmpfs shm /dev/shm
 
 # The committed tree, as a clean clone has it.
-echo "bare-root check: the committed tree at $(git -C "$repo" rev-parse --short HEAD) (uncommitted changes are not in it)"
+echo "bare-root check ($suite): the committed tree at $(git -C "$repo" rev-parse --short HEAD) (uncommitted changes are not in it)"
 mkdir -p "$root/root/numeriad"
 git -C "$repo" archive --format=tar HEAD | tar -x -C "$root/root/numeriad"
 
@@ -129,7 +134,7 @@ in_root() {
 game_input='\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n0\n'
 step=$(date +%s)
 in_root "printf '$game_input' | ./play.sh" || {
-  echo "bare-root check: ./play.sh failed (status $?)" >&2
+  echo "bare-root check ($suite): ./play.sh failed (status $?)" >&2
   tail -n 30 "$output" >&2
   exit 1
 }
@@ -137,12 +142,12 @@ prompt=$(printf '계속하시겠습니까..?!\n예...1 아니요...0')
 case $(cat "$output") in
   *"$prompt") ;;
   *)
-    echo "bare-root check: ./play.sh did not end at the start prompt; its last lines:" >&2
+    echo "bare-root check ($suite): ./play.sh did not end at the start prompt; its last lines:" >&2
     tail -n 10 "$output" >&2
     exit 1
     ;;
 esac
-echo "bare-root check: ./play.sh installed, built and played in $(($(date +%s) - step)) s"
+echo "bare-root check ($suite): ./play.sh installed, built and played in $(($(date +%s) - step)) s"
 
 # build/ configured and built before GoogleTest is there: ctest must say what is missing, and ./test.sh must
 # configure build/ afresh once it has installed GoogleTest.
@@ -155,19 +160,31 @@ case $missing in
   *) failed_clearly=no ;;
 esac
 if [ $failed_clearly = no ]; then
-  echo "bare-root check: without GoogleTest, ctest did not fail saying what is missing:" >&2
+  echo "bare-root check ($suite): without GoogleTest, ctest did not fail saying what is missing:" >&2
   printf '%s\n' "$missing" | tail -n 10 >&2
   exit 1
 fi
-echo "bare-root check: without GoogleTest, ctest fails saying what is missing"
+echo "bare-root check ($suite): without GoogleTest, ctest fails saying what is missing"
 
 step=$(date +%s)
 in_root ./test.sh || {
   status=$?
   cat "$output"
-  echo "bare-root check: ./test.sh failed (status $status)" >&2
+  echo "bare-root check ($suite): ./test.sh failed (status $status)" >&2
   exit "$status"
 }
 grep -E '^numeriad: |tests passed|tests failed' "$output" || true
-echo "bare-root check: ./test.sh installed, built and passed in $(($(date +%s) - step)) s"
-echo "bare-root check: passed in $(($(date +%s) - started)) s"
+echo "bare-root check ($suite): ./test.sh installed, built and passed in $(($(date +%s) - step)) s"
+
+if [ "$with_dist" = dist ]; then
+  step=$(date +%s)
+  in_root 'DEB_BUILD_OPTIONS=nocheck make dist && ls dist && sh tools/deb-check.sh dist' || {
+    status=$?
+    tail -n 40 "$output"
+    echo "bare-root check ($suite): make dist failed (status $status)" >&2
+    exit "$status"
+  }
+  grep -E '^numeriad: |\.(deb|zip)$|^deb check: | (yes|no|unknown)' "$output" || true
+  echo "bare-root check ($suite): make dist and the deb check installed, built, packed and passed in $(($(date +%s) - step)) s"
+fi
+echo "bare-root check ($suite): passed in $(($(date +%s) - started)) s"

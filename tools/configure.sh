@@ -1,10 +1,12 @@
 #!/bin/sh
 # Configures a CMake build directory with Ninja: once, and afresh whenever the tools and libraries CMake
 # would find have changed since (a compiler, GoogleTest, Google Benchmark, mingw-w64, wine installed or
-# removed), or the options given have. Usage: tools/configure.sh BUILD_DIR [cmake options...]
+# removed), or the options given have. Under CI (CI=true), warnings are errors.
+# Usage: tools/configure.sh BUILD_DIR [cmake options...]
 set -eu
 build=$1
 shift
+if [ "${CI:-}" = true ]; then set -- -DNUMERIAD_WERROR=ON "$@"; fi
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 found() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the Debian package in DIST through lintian, installs it, plays the start prompt through the installed
 # /usr/games/numeriad over a pipe, formats both manual pages, removes it and checks that no file is left;
-# then lists the Windows zip and checks the sums. Needs root (it installs the package on this machine).
+# then checks the Windows zip's contents and the exe's resources, and the sums. Needs root (it installs the package on this machine).
 set -euo pipefail
 dist=${1:-dist}
 debs=("$dist"/numeriad_*.deb)
@@ -9,7 +9,8 @@ zips=("$dist"/numeriad-*-windows.zip)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package check: no single .deb in $dist" >&2; exit 1; }
 [ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || { echo "package check: no single Windows zip in $dist" >&2; exit 1; }
 deb=$(realpath "${debs[0]}")
-zip=${zips[0]}
+zip=$(realpath "${zips[0]}")
+sh "$(dirname "$0")/install.sh" lintian man-db icoutils
 
 (cd "$dist" && sha256sum --check --quiet SHA256SUMS)
 
@@ -25,10 +26,8 @@ trap 'rm -f "$files"; dpkg-query -W numeriad >/dev/null 2>&1 && apt-get purge -y
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=600 "$deb" >/dev/null
 dpkg-query -L numeriad >"$files"
 
-want=$(printf '계속하시겠습니까..?!\n예...1 아니요...0')
-got=$( (printf '\n%.0s' {1..15}; printf '0\n') | LC_ALL=C.UTF-8 /usr/games/numeriad)
-[[ $got == *"$want" ]] || { echo "package check: the installed game did not end at the start prompt:" >&2; echo "$got" | tail -n 5 >&2; exit 1; }
-/usr/games/numeriad --version
+# The package's own autopkgtest: a piped game through the installed /usr/games/numeriad.
+sh "$(dirname "$0")/../debian/tests/piped-game"
 for page in /usr/share/man/man6/numeriad.6.gz /usr/share/man/ko/man6/numeriad.6.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || { echo "package check: man -l $page warns: $warnings" >&2; exit 1; }
@@ -46,5 +45,17 @@ done <"$files"
 [ $left -eq 0 ] || exit 1
 echo "package check: installed, played, read the manual pages and removed ${deb##*/} cleanly"
 
+# The zip: the exe with its icon, version and manifest, the read-me, the game's licence and the notices of
+# what the exe links statically.
+unpacked=$(mktemp -d)
+trap 'rm -f "$files"; rm -rf "$unpacked"; dpkg-query -W numeriad >/dev/null 2>&1 && apt-get purge -y -q numeriad >/dev/null' EXIT
+(cd "$unpacked" && cmake -E tar xf "$zip")
 cmake -E tar tvf "$zip"
-echo "package check: ${zip##*/} listed"
+for f in numeriad.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt licenses/gcc-runtime.txt licenses/mingw-w64.txt; do
+  [ -s "$unpacked/numeriad-"*"-windows/$f" ] || { echo "package check: the zip has no $f" >&2; exit 1; }
+done
+resources=$(wrestool -l "$unpacked/numeriad-"*"-windows/numeriad.exe")
+for kind in 'type=group_icon' 'type=version' '--type=24 '; do
+  [[ $resources == *"$kind"* ]] || { echo "package check: numeriad.exe has no $kind resource:" >&2; echo "$resources" >&2; exit 1; }
+done
+echo "package check: ${zip##*/} holds the exe (icon, version, manifest), the read-me and the licences"

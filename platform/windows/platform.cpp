@@ -1,6 +1,7 @@
 // The platform layer for Windows: the console through the console API, or a pipe or file.
 #include "console/platform.hpp"
 
+#include "platform/windows/console_window.hpp"
 
 #include <cerrno>
 #include <conio.h>
@@ -161,10 +162,18 @@ input start()
     console_in = GetConsoleMode(in_handle, &mode) != 0;
     console_out = GetConsoleMode(out_handle, &mode) != 0;
     _setmode(_fileno(stdout), _O_BINARY);
+    console_window::start(console_in, console_out);
     return {};
 }
 
-void stop() {}
+// Keeps the last screen until a key when the game owns its console window.
+void stop()
+{
+    console_window::stop([](const char* bytes, std::size_t n) { return write(text::output, bytes, n); },
+                         [](char* buf, std::size_t capacity) {
+                             return read(reinterpret_cast<unsigned char*>(buf), capacity, forever, wait::pause).n;
+                         });
+}
 
 bool write(text, const char* bytes, std::size_t n)
 {

@@ -1,0 +1,52 @@
+#!/bin/sh
+# Builds the Debian package from a clean copy of the source tree, as `dpkg-buildpackage -us -uc -b` does from a
+# clean clone, in WORK_DIR/numeriad-VERSION; the .deb, .changes and .buildinfo land in OUT_DIR, with the
+# build's log beside them as numeriad_VERSION_ARCH.build (for blhc). Installs the build dependencies first.
+# Usage: tools/deb-build.sh OUT_DIR [WORK_DIR]   (the environment, DEB_BUILD_OPTIONS included, goes through)
+set -eu
+repo=$(cd "$(dirname "$0")/.." && pwd)
+out=$1
+work=${2:-}
+sh "$repo/tools/install.sh" make build-essential dpkg-dev debhelper cmake ninja-build g++ googletest
+
+version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
+arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+if [ -z "$work" ]; then
+  work=$(mktemp -d /tmp/numeriad-deb.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
+rm -rf "$work/numeriad-$version"
+mkdir -p "$work/numeriad-$version" "$out"
+src=$work/numeriad-$version
+
+# The files a clean clone has: the committed ones and those git would commit (not build output), or, outside
+# git, the tree without its build directories.
+if git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$repo" && git ls-files -z --cached --others --exclude-standard |
+     xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' list |
+     tar --null -T - -cf -) | tar -x -C "$src"
+else
+  (cd "$repo" && tar --exclude='./build*' --exclude=./dist --exclude=./web/node_modules --exclude=./.git -cf - .) |
+    tar -x -C "$src"
+fi
+
+# As many compile jobs as JOBS says (CI and the Makefile share the machine), unless the caller chose.
+case " ${DEB_BUILD_OPTIONS:-} " in
+  *" parallel="*) ;;
+  *) DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=${JOBS:-$(nproc 2>/dev/null || echo 2)}" ;;
+esac
+export DEB_BUILD_OPTIONS
+
+log=$out/numeriad_${version}_$arch.build
+echo "numeriad: dpkg-buildpackage -us -uc -b in $src (log: $log)"
+if ! (cd "$src" && dpkg-buildpackage -us -uc -b) >"$log" 2>&1; then
+  tail -n 40 "$log" >&2
+  echo "numeriad: dpkg-buildpackage failed; the whole log is $log" >&2
+  exit 1
+fi
+# The game, its debug symbols, and the .changes and .buildinfo that list them.
+for f in "$work"/numeriad_"$version"_"$arch".deb "$work"/numeriad-dbgsym_"$version"_"$arch".deb \
+         "$work"/numeriad_"$version"_"$arch".changes "$work"/numeriad_"$version"_"$arch".buildinfo; do
+  mv "$f" "$out/"
+done
+rm -rf "$src"

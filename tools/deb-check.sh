@@ -1,0 +1,68 @@
+#!/bin/sh
+# Checks the Debian package as a distribution would: lintian --pedantic on the .changes (no error, no warning),
+# hardening-check on the game, blhc on the build log, the AppStream metainfo validated, and a second build at
+# another path, with another umask and clock, that must give the same .deb bytes (diffoscope shows how they
+# differ when they do). Usage: tools/deb-check.sh [DIST]: DIST holds a first build made by tools/deb-build.sh
+# (as `make dist` leaves it); without it, the first build is made here too.
+set -eu
+repo=$(cd "$(dirname "$0")/.." && pwd)
+sh "$repo/tools/install.sh" dpkg-dev lintian devscripts blhc appstream faketime binutils
+
+version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
+arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+name=numeriad_${version}_$arch
+work=$(mktemp -d /tmp/numeriad-deb-check.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+started=$(date +%s)
+step() { echo "deb check: $1 ($(($(date +%s) - started)) s)"; }
+
+first=${1:-}
+if [ -z "$first" ] || [ ! -f "$first/$name.changes" ] || [ ! -f "$first/$name.build" ]; then
+  first=$work/first
+  sh "$repo/tools/deb-build.sh" "$first" "$work/a"
+  step "built the package"
+fi
+first=$(cd "$first" && pwd)
+
+# Lintian on everything the build made; its pedantic and informational tags are shown, not fatal.
+lintian --pedantic --info --display-experimental --fail-on error,warning "$first/$name.changes"
+step "lintian: no error, no warning"
+
+mkdir "$work/root"
+dpkg-deb -x "$first/$name.deb" "$work/root"
+# The startup files of an older C library carry no CET marking, and the linker then marks no program as
+# protected: indirect-branch protection is checked only where the toolchain can give it.
+skip=""
+if ! readelf -n "$(g++ -print-file-name=Scrt1.o)" 2>/dev/null | grep -q 'x86 feature:.*IBT'; then
+  skip=--nocfprotection
+  echo "deb check: this C library's startup files have no CET marking: control flow integrity is not checked"
+fi
+hardening-check $skip "$work/root/usr/games/numeriad"
+step "hardening-check: every protection the toolchain has"
+
+blhc --all "$first/$name.build"
+step "blhc: every compile and link line has Debian's flags"
+
+appstreamcli validate --no-net "$work/root/usr/share/metainfo/"*.metainfo.xml
+step "appstreamcli: the metainfo is valid"
+
+# The second build: another, longer path, another umask, the clock two days on, without the tests. Only the
+# clock is moved: files keep their true times (NO_FAKE_STAT), or Ninja would find its manifest older than the
+# files it was made from and regenerate it forever.
+(umask 002 && DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" NO_FAKE_STAT=1 \
+  faketime -f +2d sh "$repo/tools/deb-build.sh" "$work/second" "$work/elsewhere/at/another/depth")
+step "built it again elsewhere"
+same=yes
+for deb in "$name.deb" "numeriad-dbgsym_${version}_$arch.deb"; do
+  if ! cmp -s "$first/$deb" "$work/second/$deb"; then
+    same=no
+    echo "deb check: $deb differs between the two builds" >&2
+  fi
+done
+if [ $same = no ]; then
+  sh "$repo/tools/install.sh" diffoscope-minimal
+  diffoscope --text - "$first/$name.deb" "$work/second/$name.deb" >&2 || true
+  exit 1
+fi
+sha256sum "$first/$name.deb"
+step "reproducible: both builds give the same bytes"
