@@ -101,6 +101,8 @@ web: web-tools
 	rm -rf $(WEB_SITE)
 	mkdir -p $(WEB_SITE)
 	cp web/index.html web/*.css web/*.js $(WEB_BUILD)/numeriad.js $(WEB_BUILD)/numeriad.wasm $(XTERM)/xterm/css/xterm.css $(WEB_SITE)/
+	mkdir -p $(WEB_SITE)/assets
+	cp web/assets/*.woff2 web/assets/OFL.txt packaging/numeriad.svg $(WEB_SITE)/assets/
 	for m in xterm/lib/xterm addon-fit/lib/addon-fit addon-unicode11/lib/addon-unicode11; do \
 	  sed '/^\/\/# sourceMappingURL=/d' $(XTERM)/$$m.mjs > $(WEB_SITE)/$${m##*/}.mjs; done
 

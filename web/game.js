@@ -3,8 +3,8 @@ import { split_keys } from './keys.js';
 
 // Starts a game that writes to term. on_state is told each new state: "pause" or "ask" while the game
 // waits for a key or a line, "running" otherwise, "ended" once the game is over; on_output is given
-// the game's own output as text, as it comes.
-export function start_game(term, { on_state, on_output }) {
+// the game's own output as text, as it comes; on_failure, that the module could not be loaded.
+export function start_game(term, { on_state, on_output, on_failure }) {
   const encoder = new TextEncoder();
   const decoder = new TextDecoder('utf-8'); // streaming: a write may end inside a character
   const transcript = [];
@@ -51,7 +51,7 @@ export function start_game(term, { on_state, on_output }) {
   };
 
   const loaded = globalThis.createNumeriad({ host }).catch((error) => {
-    term.write(`\r\n[게임을 불러오지 못했습니다: ${error}]\r\n`);
+    on_failure?.(error);
     host.stopped();
   });
 
