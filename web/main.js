@@ -160,6 +160,7 @@ to_end.addEventListener('click', () => {
 
 // A selection is copied with Ctrl+C or Cmd+C (keyguard.js); on a touch screen, with a button.
 term.onSelectionChange(() => (copy.hidden = !term.hasSelection() || !touch.matches));
+for (const button of [copy, to_end]) button.addEventListener('pointerdown', (event) => event.preventDefault());
 copy.addEventListener('click', async () => {
   try {
     await navigator.clipboard.writeText(term.getSelection());

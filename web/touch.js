@@ -70,8 +70,8 @@ export function touch_scrollback(term, screen, { on_tap, on_scroll, reduced_moti
     const ended = touch;
     clearTimeout(ended.timer);
     touch = null;
+    if (event.cancelable) event.preventDefault(); // no emulated mouse events: they would start a selection
     if (!ended.moved) {
-      event.preventDefault(); // no emulated mouse click after a tap
       on_tap();
       return;
     }
