@@ -14,25 +14,29 @@ export async function to_ask(page) {
   throw new Error('no ask within 100 pauses');
 }
 
-// Plays the route with the keyboard until the transcript holds `text`, at the wait where it first does.
+// Plays the route with the keyboard until the transcript holds `text`, at the wait where it first does; what
+// the native game is given for the same keys and lines.
 export async function play_until(page, route, text) {
   const stop = new Error('reached');
   const reached = async (page) => (await look(page)).transcript.includes(text);
+  let typed = '';
   const input = {
     async pause(page) {
       if (await reached(page)) throw stop;
-      return keyboard.pause(page);
+      return (typed += await keyboard.pause(page)).slice(-1);
     },
     async line(page, line) {
       if (await reached(page)) throw stop;
-      return keyboard.line(page, line);
+      const given = await keyboard.line(page, line);
+      typed += given;
+      return given;
     },
   };
   try {
     await play(page, route, input);
   } catch (error) {
     if (error !== stop) throw error;
-    return;
+    return typed;
   }
   throw new Error(`the game ended without showing ${text}`);
 }
