@@ -207,7 +207,12 @@ touch_scrollback(term, screen, {
 const control = (element) => element instanceof Element && element.closest('button, a, input, select, textarea, [contenteditable]');
 document.addEventListener('keydown', (event) => {
   if (event.target === term.textarea || control(event.target) || failed) return;
-  term.focus();
+  term.focus(); // the key's own text input now goes to the terminal
+  if (event.key === 'Enter') {
+    // Enter has no text input of its own: it is taken here, through the same guard.
+    event.preventDefault();
+    if (guard.allow(event)) type('\r');
+  }
 });
 document.addEventListener('click', (event) => {
   if (control(event.target) || failed || touch.matches || String(window.getSelection()) !== '') return;

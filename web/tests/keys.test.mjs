@@ -92,6 +92,11 @@ describe('keys on the page', () => {
     await next_wait(page, 2);
     assert.match((await look(page)).transcript, /k에필로그\n+j아주 오래된 고대 도시, 미스매스\.\.\.\n+$/);
     assert.equal(await page.isVisible('#focus-note'), false);
+    await page.evaluate(() => document.activeElement.blur());
+    await page.keyboard.press('Enter'); // a key with no text of its own, too
+    await next_wait(page, 3);
+    assert.equal((await look(page)).waits, 4);
+    assert.equal(await page.isVisible('#focus-note'), false);
     await page.context().close();
   });
 
