@@ -56,9 +56,9 @@ function watch() {
 let total = 0;
 let total_gzip = 0;
 console.log(`site ${site}:`);
-for (const name of readdirSync(site).sort()) {
-  const bytes = readFileSync(join(site, name));
+for (const name of readdirSync(site, { recursive: true }).sort()) {
   if (!statSync(join(site, name)).isFile()) continue;
+  const bytes = readFileSync(join(site, name));
   const gzip = gzipSync(bytes, { level: 9 }).length;
   total += bytes.length;
   total_gzip += gzip;

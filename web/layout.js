@@ -10,13 +10,22 @@ export function window_font(width, height) {
   return Math.max(13, Math.min(28, Math.floor(Math.min(across, height / 36))));
 }
 
-export function terminal_layout(term, fit, { column, smaller, larger }) {
-  let step = Number(localStorage.getItem(stored)) || 0;
-  step = Math.max(steps.min, Math.min(steps.max, step));
-
-  function size() {
-    return Math.max(9, Math.round(window_font(window.innerWidth, window.innerHeight) * 1.1 ** step));
+function stored_step() {
+  try {
+    return Math.max(steps.min, Math.min(steps.max, Number(localStorage.getItem(stored)) || 0));
+  } catch {
+    return 0; // storage refused
   }
+}
+
+// The font size for this window and the player's step.
+export function chosen_font(step = stored_step()) {
+  return Math.max(9, Math.round(window_font(window.innerWidth, window.innerHeight) * 1.1 ** step));
+}
+
+export function terminal_layout(term, fit, { column, smaller, larger }) {
+  let step = stored_step();
+  const size = () => chosen_font(step);
 
   function apply() {
     const font = size();

@@ -4,7 +4,7 @@ import { Terminal } from './xterm.mjs';
 import { FitAddon } from './addon-fit.mjs';
 import { Unicode11Addon } from './addon-unicode11.mjs';
 import { start_game } from './game.js';
-import { terminal_layout } from './layout.js';
+import { chosen_font, terminal_layout } from './layout.js';
 import { touch_scrollback } from './touch.js';
 import { key_guard, offer_delay } from './keyguard.js';
 import { story_reader } from './reader.js';
@@ -14,11 +14,10 @@ window.numeriad_page = true; // the page's scripts have loaded (notice.js tells 
 const $ = (id) => document.getElementById(id);
 const touch = window.matchMedia('(pointer: coarse)');
 const reduced_motion = window.matchMedia('(prefers-reduced-motion: reduce)');
-const font = '"Numeriad Mono"';
-
-// The shipped font first, so the grid holds where the system has no Korean monospace font; the terminal
-// measures its cells once the font is there (or after a moment without it).
-await Promise.race([document.fonts.load(`16px ${font}`, '가A').catch(() => {}), new Promise((done) => setTimeout(done, 3000))]);
+// The shipped font first, so the grid holds where the system has no Korean monospace font. The terminal
+// starts at once with the others and measures its cells again when the shipped one has loaded.
+const fallback = '"D2Coding", "Nanum Gothic Coding", "NanumGothicCoding", "Noto Sans Mono CJK KR", "DejaVu Sans Mono", Menlo, Consolas, monospace';
+const shipped = '"Numeriad Mono"';
 
 Terminal.strings.promptLabel = '게임 입력';
 const term = new Terminal({
@@ -26,7 +25,8 @@ const term = new Terminal({
   convertEol: true,
   cursorBlink: !reduced_motion.matches,
   scrollback: 5000,
-  fontFamily: `${font}, "D2Coding", "Noto Sans Mono CJK KR", "DejaVu Sans Mono", Menlo, Consolas, monospace`,
+  fontSize: chosen_font(),
+  fontFamily: document.fonts.check(`16px ${shipped}`, '가A') ? `${shipped}, ${fallback}` : fallback,
   theme: { background: '#101418', foreground: '#e6e6e6', cursor: '#f0c674', cursorAccent: '#101418' },
 });
 const fit = new FitAddon();
@@ -38,7 +38,11 @@ reduced_motion.addEventListener('change', () => (term.options.cursorBlink = !red
 const screen = $('terminal');
 term.open(screen);
 const layout = terminal_layout(term, fit, { column: $('column'), smaller: $('smaller'), larger: $('larger') });
-layout.apply();
+document.fonts.load(`16px ${shipped}`, '가A').then((faces) => {
+  if (faces.length === 0 || term.options.fontFamily.startsWith(shipped)) return;
+  term.options.fontFamily = `${shipped}, ${fallback}`;
+  layout.apply();
+}, () => {});
 
 const ended = $('ended');
 const new_game_button = $('new-game');
@@ -177,8 +181,10 @@ function show_pad() {
   // With the pad at hand the phone's own keyboard stays closed when the terminal is tapped.
   if (term.textarea) term.textarea.inputMode = touch.matches ? 'none' : 'text';
   new_game_button.textContent = touch.matches ? '새 게임 시작하기' : '새 게임 (Enter)';
-  if (game) show_state(game.state());
-  layout.apply();
+  if (game) {
+    show_state(game.state());
+    layout.apply();
+  } // at load, the terminal's resize observer fits it in the first frame
 }
 touch.addEventListener('change', show_pad);
 show_pad();
