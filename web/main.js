@@ -87,7 +87,7 @@ function on_state(state) {
 function show_state(state) {
   if (state !== 'running') {
     cue.dataset.state = state;
-    cue.textContent = cues[touch.matches ? 'touch' : 'keys'][state];
+    cue.textContent = failed ? '' : cues[touch.matches ? 'touch' : 'keys'][state];
     // "다음" does something only at a pause; while the game runs on it keeps its last state.
     pad_next.disabled = state !== 'pause';
     for (const button of pad.querySelectorAll('button:not(#pad-next)')) button.disabled = state === 'ended';

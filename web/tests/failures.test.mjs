@@ -49,6 +49,7 @@ describe('the page when it cannot play', () => {
       assert.match(text, /게임을 불러오지 못했습니다/);
       assert.doesNotMatch(text, developer_words);
       assert.equal(await page.isVisible('#new-game'), false, 'no offer of a game that cannot start');
+      assert.equal(await page.textContent('#cue'), '', 'no word of a game that ended');
       assert.equal(await page.isVisible('#terminal'), false);
       await context.unroute(`**/${missing}`);
       await page.click('#retry');
