@@ -51,7 +51,7 @@ int answer(std::string_view text)
     int status = 0;
     numeriad::platform::start();
     try {
-        numeriad::platform::write_out(text.data(), text.size());
+        numeriad::platform::write(numeriad::platform::text::output, text.data(), text.size());
     } catch (const numeriad::platform::failure& f) {
         report(f);
         status = 1;
@@ -67,7 +67,7 @@ int play()
                    "its Korean shows only in a UTF-8 terminal (try LANG=C.UTF-8)\n",
                    stderr);
     }
-    numeriad::platform::start();
+    numeriad::start_console();
     int status = 0;
     try {
         numeriad::play();

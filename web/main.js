@@ -1,9 +1,9 @@
 // The page: the terminal, its size and its touch scrollback, the key guard, the pad, the state cue, the story
 // for screen readers, the offer of a new game, and window.numeriad.
+import * as app from './app.js'; // app: the service worker, the resumed game and the 새 게임 control; first, so the module compiles while the terminal loads
 import { Terminal } from './xterm.mjs';
 import { FitAddon } from './addon-fit.mjs';
 import { Unicode11Addon } from './addon-unicode11.mjs';
-import { start_game } from './game.js';
 import { chosen_font, terminal_layout } from './layout.js';
 import { touch_scrollback } from './touch.js';
 import { key_guard, offer_delay } from './keyguard.js';
@@ -52,6 +52,7 @@ const cue = $('cue');
 const to_end = $('to-end');
 const copy = $('copy');
 const focus_note = $('focus-note');
+const restart = $('restart');
 const reader = story_reader($('story'));
 let game = null;
 let failed = false;
@@ -93,6 +94,8 @@ function show_state(state) {
     for (const button of pad.querySelectorAll('button:not(#pad-next)')) button.disabled = state === 'ended';
   }
   ended.hidden = state !== 'ended' || failed;
+  // While a game is on, the app's 새 게임 starts over; once it has ended, the offer below the story does.
+  restart.hidden = state === 'ended' || failed;
 }
 
 function on_output(text) {
@@ -106,15 +109,16 @@ function on_failure() {
   window.numeriad_fail('load');
 }
 
-function new_game() {
+// A new game: the one before, ended or left, stays readable above a divider. With resume, the journaled
+// game is taken up where it stood, its screen drawn by the game itself (app.js, game.js).
+function new_game(resume = false) {
   if (game) {
-    // The ended game stays readable above the new one.
     term.write('\r\n\x1b[2m────────── 새 게임 ──────────\x1b[0m\r\n\r\n');
     reader.new_game();
   }
   answer = '';
   try {
-    game = start_game(term, { on_state, on_output, on_failure });
+    game = app.start_game(term, { on_state, on_output, on_failure }, { resume }); // app: journaled, resumed on load
   } catch {
     game = { state: () => 'ended', type() {}, transcript: () => '', waits: () => 0 };
     on_failure();
@@ -237,5 +241,7 @@ window.numeriad = Object.freeze({
   waits: () => game.waits(),
 });
 
-new_game();
+app.register_worker(); // app
+app.new_game_control(() => new_game()); // app
+new_game(true); // app: resumes the journaled game
 show_focus();

@@ -1,7 +1,6 @@
 // The platform layer for Linux and other POSIX systems: a terminal (terminal.cpp), or a pipe or file.
 #include "console/platform.hpp"
 
-#include "console/stream.hpp"
 #include "platform/posix/terminal.hpp"
 
 #include <cerrno>
@@ -24,26 +23,27 @@ void wait_ready(int fd, short events)
     }
 }
 
-// The stream's reads: the count, 0 at the end of the input; any other refusal is a failure.
-long read_stdin(unsigned char* buf, std::size_t n)
+// A stream's read: what came within the time allowed, or its end; any other refusal is a failure.
+got read_stream(unsigned char* buf, std::size_t n, int timeout_ms)
 {
+    if (timeout_ms >= 0) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        int ready = 0;
+        while ((ready = ::poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+        }
+        if (ready == 0) return {};
+    }
     for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, buf, n);
-        if (got >= 0) return static_cast<long>(got);
+        const ssize_t n_read = ::read(STDIN_FILENO, buf, n);
+        if (n_read > 0) return {got::event::bytes, static_cast<std::size_t>(n_read)};
+        if (n_read == 0) return {got::event::end, 0};
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (timeout_ms >= 0) return {};
             wait_ready(STDIN_FILENO, POLLIN);
         } else if (errno != EINTR) {
             throw failure{false, errno};
         }
     }
-}
-
-} // namespace
-
-void start()
-{
-    std::signal(SIGPIPE, SIG_IGN);
-    terminal = tty::start();
 }
 
 bool write_out(const char* bytes, std::size_t n)
@@ -66,19 +66,14 @@ bool write_out(const char* bytes, std::size_t n)
     return true;
 }
 
-std::size_t read_key(char* buf, std::size_t capacity)
+} // namespace
+
+input start()
 {
-    return terminal ? tty::read_key(buf, capacity) : stream_key(read_stdin, buf, capacity);
-}
-
-std::string_view buffered_key() { return terminal ? std::string_view() : stream_buffered_key(); }
-
-// A terminal's lines go through the console kit's editor, so only a stream reads lines here.
-std::size_t read_line(char* buf, std::size_t capacity) { return stream_line(read_stdin, buf, capacity); }
-
-std::size_t buffered_line(char* buf, std::size_t capacity)
-{
-    return terminal ? 0 : stream_buffered_line(buf, capacity);
+    std::signal(SIGPIPE, SIG_IGN);
+    terminal = tty::start();
+    if (!terminal) return {};
+    return tty::keys();
 }
 
 void stop()
@@ -86,28 +81,23 @@ void stop()
     if (terminal) tty::stop();
 }
 
-void echo(const char* bytes, std::size_t n)
+bool write(text kind, const char* bytes, std::size_t n)
 {
-    if (terminal)
+    if (kind == text::echo && terminal) {
         tty::echo(bytes, n);
-    else
-        write_out(bytes, n);
+        return true;
+    }
+    return write_out(bytes, n);
 }
 
-bool edits_lines() { return terminal; }
+got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait)
+{
+    return terminal ? tty::read(buf, capacity, timeout_ms) : read_stream(buf, capacity, timeout_ms);
+}
 
-unsigned char erase_key() { return terminal ? tty::erase_key() : 0x7F; }
-
-void waiting(wait) {}
-
-void drop_typeahead()
+void drop_input()
 {
     if (terminal) tty::drop_typeahead();
-}
-
-bool input_waiting(wait next, std::size_t capacity)
-{
-    return !terminal && stream_waiting(next == wait::line, capacity);
 }
 
 std::int64_t now_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }

@@ -1,5 +1,7 @@
-// The POSIX terminal as the game's keyboard: key mode, the key reader and the signals that guard the mode.
+// The POSIX terminal as the game's keyboard: key mode, the bounded read and the signals that guard the mode.
 #pragma once
+
+#include "console/platform.hpp"
 
 #include <cstddef>
 
@@ -13,17 +15,16 @@ bool start();
 // Safe to call more than once.
 void stop();
 
-// Reads one key (see platform::read_key): one UTF-8 character, or one whole escape sequence, truncated
-// to capacity but always read to its end. Throws platform::failure when the terminal refuses a read.
-std::size_t read_key(char* buf, std::size_t capacity);
+// Reads the bytes typed (see platform::read). Throws platform::failure when the terminal refuses a read.
+got read(unsigned char* buf, std::size_t capacity, int timeout_ms);
 
 // Writes to the terminal itself, where it would have shown the typed keys.
 void echo(const char* bytes, std::size_t n);
 
-// The erase character the terminal had when the game started.
-unsigned char erase_key();
+// The terminal, with the erase, kill and word-erase characters it had when the game started.
+input keys();
 
-// Discards the keys typed ahead: the terminal's input queue and any byte the key reader holds back.
+// Discards the keys typed ahead in the terminal's input queue.
 void drop_typeahead();
 
 } // namespace numeriad::platform::tty

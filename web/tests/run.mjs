@@ -7,3 +7,4 @@ import './touch.test.mjs';
 import './keys.test.mjs';
 import './access.test.mjs';
 import './failures.test.mjs';
+import './app.test.mjs';
