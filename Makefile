@@ -114,7 +114,8 @@ web: web-tools
 	mkdir -p $(WEB_SITE)
 	cp web/*.html web/*.css web/*.js web/manifest.webmanifest $(WEB_BUILD)/numeriad.js $(WEB_BUILD)/numeriad.wasm \
 	  $(XTERM)/xterm/css/xterm.css $(WEB_SITE)/
-	[ ! -d web/assets ] || cp -R web/assets $(WEB_SITE)/assets
+	mkdir -p $(WEB_SITE)/assets
+	cp web/assets/*.woff2 web/assets/OFL.txt packaging/numeriad.svg $(WEB_SITE)/assets/
 	for m in xterm/lib/xterm addon-fit/lib/addon-fit addon-unicode11/lib/addon-unicode11; do \
 	  sed '/^\/\/# sourceMappingURL=/d' $(XTERM)/$$m.mjs > $(WEB_SITE)/$${m##*/}.mjs; done
 	rsvg-convert -w 192 -h 192 $(ICON) -o $(WEB_SITE)/icon-192.png

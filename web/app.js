@@ -36,15 +36,23 @@ function the_journal() {
 }
 
 // Starts a game on term, as web/game.js does, journaled; with resume, the journaled game is taken up
-// where it stood, or, when its journal does not replay, a new game starts with a one-line note.
-export function start_game(term, { on_state, on_output }, { resume = false } = {}) {
+// where it stood, or, when its journal does not replay, a new game starts with a one-line note. A module
+// that cannot be loaded is the page's to tell (on_failure).
+export function start_game(term, { on_state, on_output, on_failure }, { resume = false } = {}) {
   const on_note = () => {
     const note = '저장된 게임을 이어 할 수 없어 새 게임을 시작합니다.';
     term.write(`[${note}]\r\n`);
     delete status()?.dataset.loading;
     say(note);
   };
-  const game = start_module_game(term, { on_state, on_output, on_note, journal: the_journal(), resume });
+  const game = start_module_game(term, {
+    on_state,
+    on_output,
+    on_failure,
+    on_note,
+    journal: the_journal(),
+    resume,
+  });
   game.loaded.then(() => {
     if (game.resumed()) say('저장된 곳에서 이어 합니다. 진행 상황은 이 기기에 저장됩니다.');
     else if (status()?.dataset.loading !== undefined) say('진행 상황은 이 기기에 저장되어, 다시 열면 이어 합니다.');

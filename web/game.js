@@ -74,10 +74,14 @@ class replay_failed extends Error {}
 
 // Starts a game that writes to term. on_state is told each new state: "pause" or "ask" while the game
 // waits for a key or a line, "running" otherwise, "ended" once the game is over; on_output is given the
-// game's own output as text, as it comes. With a journal (web/journal.js) the game is journaled as it goes,
-// and with `resume` it first replays what the journal holds, drawing only the screen it ends on; a journal
-// that does not replay to a wait is dropped, and the game starts anew with on_note told why.
-export function start_game(term, { on_state, on_output, on_note = () => {}, journal = null, resume = false }) {
+// game's own output as text, as it comes; on_failure, that the module could not be loaded (the page tells
+// the player, in its own words). With a journal (web/journal.js) the game is journaled as it goes, and with
+// `resume` it first replays what the journal holds, drawing only the screen it ends on; a journal that does
+// not replay to a wait is dropped, and the game starts anew with on_note told why.
+export function start_game(
+  term,
+  { on_state, on_output, on_failure = () => {}, on_note = () => {}, journal = null, resume = false },
+) {
   const encoder = new TextEncoder();
   const queue = new byte_queue(); // typed and not yet read
   let current = null; // the module's game
@@ -277,7 +281,7 @@ export function start_game(term, { on_state, on_output, on_note = () => {}, jour
         run(null);
         return;
       }
-      term.write(`\r\n[게임을 불러오지 못했습니다: ${error}]\r\n`);
+      on_failure(error);
       ended = true;
       set_state('ended');
       ready_resolve();

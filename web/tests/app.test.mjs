@@ -126,6 +126,10 @@ describe('the page as an app', () => {
     await reload(page);
     assert.deepEqual(await snapshot(page), before);
     assert.match(await page.textContent('#app-status'), /이어 합니다/);
+    // The story for screen readers is there again, up to the pause the game stands at.
+    const story = () => page.locator('#story > *').allTextContents();
+    assert.equal((await story()).at(-1), '멈춤');
+    assert.ok((await story()).length > 1);
 
     given += await pauses(page, 10);
     given += await line(page, '1');
@@ -136,6 +140,7 @@ describe('the page as an app', () => {
     assert.match(before.screen.rows[before.screen.cursor], /12$/);
     await reload(page);
     assert.deepEqual(await snapshot(page), before);
+    assert.equal((await story()).at(-1), `질문: ${question}`);
 
     // The answer goes on from what was typed before the reload.
     await page.keyboard.press('Backspace');
@@ -219,6 +224,7 @@ describe('the page as an app', () => {
       await pauses(page, 15);
       await line(page, '0');
       assert.equal((await look(page)).state, 'ended');
+      await page.waitForSelector('#new-game:not([aria-disabled])'); // the offer takes a fresh Enter after a moment
       await page.keyboard.press('Enter');
     }
     assert.equal(fetched.length, 1);

@@ -132,6 +132,7 @@ describe('the console on the page', () => {
       await type_line(page, ['0']);
       assert.equal((await look(page)).state, 'ended');
       assert.equal(await page.isVisible('#new-game'), true);
+      await page.waitForSelector('#new-game:not([aria-disabled])'); // the offer takes keys after a moment
     };
     await quit();
     await page.keyboard.press('x'); // any other key does nothing

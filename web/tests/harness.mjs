@@ -21,9 +21,11 @@ const types = {
   '.mjs': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.woff2': 'font/woff2',
+  '.txt': 'text/plain; charset=utf-8',
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
-  '.svg': 'image/svg+xml',
 };
 
 // Serves the site's files on 127.0.0.1 at a free port, nothing outside it; with a prefix, at that path

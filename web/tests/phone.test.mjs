@@ -32,7 +32,8 @@ describe('the page on a phone', () => {
     }
     let { state, waits } = await look(page);
     assert.equal(state, 'ask');
-    await page.tap('#pad-next'); // not a key at an ask
+    assert.equal(await page.isDisabled('#pad-next'), true); // it does nothing at an ask
+    await page.locator('#pad-next').dispatchEvent('click');
     assert.equal((await look(page)).waits, waits);
     given += await input.line(page, '1');
     await next_wait(page, waits);
@@ -63,26 +64,31 @@ describe('the page on a phone', () => {
     const { transcript } = await look(page);
     assert.ok(transcript.includes('END OF NUMERIAD\n'));
     assert.equal(transcript, native(typed));
-    await page.tap('#new-game');
+    // The offer is for a finger, and the pad does nothing once the game is over.
+    assert.equal(await page.textContent('#new-game'), '새 게임 시작하기');
+    assert.equal(await page.isDisabled('#pad-next'), true);
+    assert.equal(await page.isDisabled('#pad button[data-key="5"]'), true);
+    await page.tap('#new-game'); // taken once the offer has been shown a moment
     await next_wait(page, 0);
     assert.equal((await look(page)).waits, 1);
+    assert.equal(await page.isDisabled('#pad-next'), false);
     await page.context().close();
   });
 
-  it('shows no pad where there is a keyboard and a mouse, and the terminal follows the window', async () => {
+  it('shows no pad where there is a keyboard and a mouse, and the terminal follows the window in a centred column', async () => {
     const page = await open_page();
     assert.equal(await page.isVisible('#pad'), false);
     const size = () =>
       page.evaluate(() => {
         const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
-        return { rows: document.querySelector('.xterm-rows').childElementCount, right: screen.right, bottom: screen.bottom };
+        return { rows: document.querySelector('.xterm-rows').childElementCount, left: screen.left, right: screen.right, bottom: screen.bottom };
       });
     const large = await size();
     await page.setViewportSize({ width: 700, height: 450 });
     await page.waitForFunction((rows) => document.querySelector('.xterm-rows').childElementCount < rows, large.rows);
     const small = await size();
     assert.ok(small.right <= 700 && small.bottom <= 450, JSON.stringify(small));
-    assert.ok(large.right > 1200 && large.bottom > 750, JSON.stringify(large));
+    assert.ok(large.left > 150 && large.right < 1130 && large.bottom > 750, JSON.stringify(large));
     await page.context().close();
   });
 });

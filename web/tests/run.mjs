@@ -2,4 +2,9 @@
 import './console.test.mjs';
 import './phone.test.mjs';
 import './routes.test.mjs';
+import './screens.test.mjs';
+import './touch.test.mjs';
+import './keys.test.mjs';
+import './access.test.mjs';
+import './failures.test.mjs';
 import './app.test.mjs';
