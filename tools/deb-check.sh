@@ -24,8 +24,15 @@ if [ -z "$first" ] || [ ! -f "$first/$name.changes" ] || [ ! -f "$first/$name.bu
 fi
 first=$(cd "$first" && pwd)
 
-# Lintian on everything the build made; its pedantic and informational tags are shown, not fatal.
-lintian --pedantic --info --display-experimental --fail-on error,warning "$first/$name.changes"
+# Lintian on everything the build made; its pedantic and informational tags are shown, not fatal. A lintian that
+# runs AppStream 1.0 (trixie's) warns that the metainfo names no homepage, which the game does not have yet:
+# that one tag is left out where lintian knows it (the metainfo is validated below, that finding alone allowed).
+suppress=""
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+  suppress="--suppress-tags appstream-metadata-validation-failed"
+fi
+# shellcheck disable=SC2086
+lintian --pedantic --info --display-experimental --fail-on error,warning $suppress "$first/$name.changes"
 step "lintian: no error, no warning"
 
 mkdir "$work/root"
