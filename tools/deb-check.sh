@@ -44,7 +44,15 @@ if ! readelf -n "$(g++ -print-file-name=Scrt1.o)" 2>/dev/null | grep -q 'x86 fea
   skip=--nocfprotection
   echo "deb check: this C library's startup files have no CET marking: control flow integrity is not checked"
 fi
-hardening-check $skip "$work/root/usr/games/numeriad"
+# Branch protection (BTI and PAC) exists only on arm64; trixie's hardening-check asks for it everywhere.
+report=$(hardening-check $skip "$work/root/usr/games/numeriad") || true
+printf '%s\n' "$report"
+missing=$(printf '%s\n' "$report" | grep ': no' | grep -v '(ignored)$' || true)
+if [ "$arch" != arm64 ]; then missing=$(printf '%s\n' "$missing" | grep -v '^ *Branch Protection:' || true); fi
+if [ -n "$missing" ]; then
+  echo "deb check: hardening-check finds a protection missing" >&2
+  exit 1
+fi
 step "hardening-check: every protection the toolchain has"
 
 blhc --all "$first/$name.build"
