@@ -24,8 +24,15 @@ if [ -z "$first" ] || [ ! -f "$first/$name.changes" ] || [ ! -f "$first/$name.bu
 fi
 first=$(cd "$first" && pwd)
 
-# Lintian on everything the build made; its pedantic and informational tags are shown, not fatal.
-lintian --pedantic --info --display-experimental --fail-on error,warning "$first/$name.changes"
+# Lintian on everything the build made; its pedantic and informational tags are shown, not fatal. A lintian that
+# runs AppStream 1.0 (trixie's) warns that the metainfo names no homepage, which the game does not have yet:
+# that one tag is left out where lintian knows it (the metainfo is validated below, that finding alone allowed).
+suppress=""
+if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
+  suppress="--suppress-tags appstream-metadata-validation-failed"
+fi
+# shellcheck disable=SC2086
+lintian --pedantic --info --display-experimental --fail-on error,warning $suppress "$first/$name.changes"
 step "lintian: no error, no warning"
 
 mkdir "$work/root"
@@ -37,14 +44,33 @@ if ! readelf -n "$(g++ -print-file-name=Scrt1.o)" 2>/dev/null | grep -q 'x86 fea
   skip=--nocfprotection
   echo "deb check: this C library's startup files have no CET marking: control flow integrity is not checked"
 fi
-hardening-check $skip "$work/root/usr/games/numeriad"
+# Branch protection (BTI and PAC) exists only on arm64; trixie's hardening-check asks for it everywhere.
+report=$(hardening-check $skip "$work/root/usr/games/numeriad") || true
+printf '%s\n' "$report"
+missing=$(printf '%s\n' "$report" | grep ': no' | grep -v '(ignored)$' || true)
+if [ "$arch" != arm64 ]; then missing=$(printf '%s\n' "$missing" | grep -v '^ *Branch Protection:' || true); fi
+if [ -n "$missing" ]; then
+  echo "deb check: hardening-check finds a protection missing" >&2
+  exit 1
+fi
 step "hardening-check: every protection the toolchain has"
 
 blhc --all "$first/$name.build"
 step "blhc: every compile and link line has Debian's flags"
 
-appstreamcli validate --no-net "$work/root/usr/share/metainfo/"*.metainfo.xml
-step "appstreamcli: the metainfo is valid"
+# The game has no public address yet, so the metainfo names no homepage: AppStream 1.0 (trixie) warns of that,
+# and of that alone may it warn. Every other warning or error fails the check.
+valid=yes
+metainfo=$(appstreamcli validate --no-net "$work/root/usr/share/metainfo/"*.metainfo.xml 2>&1) || valid=no
+printf '%s\n' "$metainfo"
+if [ $valid = no ]; then
+  findings=$(printf '%s\n' "$metainfo" | grep -E '^[[:space:]]*[EW]: ' || true)
+  if [ "$(printf '%s\n' "$findings" | grep -c .)" -ne 1 ] || ! printf '%s\n' "$findings" | grep -q url-homepage-missing; then
+    echo "deb check: appstreamcli finds the metainfo invalid" >&2
+    exit 1
+  fi
+fi
+step "appstreamcli: the metainfo is valid (save, on AppStream 1.0, for the homepage it lacks)"
 
 # The second build: another, longer path, another umask, the clock two days on, without the tests. Only the
 # clock is moved: files keep their true times (NO_FAKE_STAT), or Ninja would find its manifest older than the
