@@ -1,9 +1,10 @@
 #!/bin/sh
 # Checks that ./play.sh and ./test.sh work from a bare Debian root of SUITE (bookworm when not given): a
 # minbase debootstrap with this machine's apt sources (their suite names changed to SUITE's), a clean copy of
-# the committed tree, a piped game, then every test; with `dist`, `make dist` and tools/deb-check.sh too (the
-# tests have run by then, so the .deb is built without them). Needs root and chroot.
-# Usage: tools/bare-root-check.sh [SUITE [dist]]
+# the committed tree, a piped game, then every test; with `play`, the piped game alone; with `dist`, also
+# `make dist` and tools/deb-check.sh (the tests have run by then, so the .deb is built without them). Needs
+# root and chroot.
+# Usage: tools/bare-root-check.sh [SUITE [play|dist]]
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 suite=${1:-bookworm}
@@ -148,6 +149,10 @@ case $(cat "$output") in
     ;;
 esac
 echo "bare-root check ($suite): ./play.sh installed, built and played in $(($(date +%s) - step)) s"
+if [ "$with_dist" = play ]; then
+  echo "bare-root check ($suite): passed in $(($(date +%s) - started)) s"
+  exit 0
+fi
 
 # build/ configured and built before GoogleTest is there: ctest must say what is missing, and ./test.sh must
 # configure build/ afresh once it has installed GoogleTest.
