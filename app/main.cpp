@@ -49,7 +49,7 @@ void report(const numeriad::platform::failure& f)
 int answer(std::string_view text)
 {
     int status = 0;
-    numeriad::platform::start();
+    numeriad::platform::start_output();
     try {
         numeriad::platform::write_out(text.data(), text.size());
     } catch (const numeriad::platform::failure& f) {

@@ -19,6 +19,10 @@ struct failure {
 // terminal's mode safe.
 void start();
 
+// Called instead of start() by a run that only writes an answer (--help, --version): readies the output
+// and leaves the keyboard and the terminal's mode alone, and the keys typed ahead for the shell.
+void start_output();
+
 // Called once at exit, however the game ends: gives a terminal back as it was found.
 void stop();
 

@@ -43,8 +43,11 @@ long read_stdin(unsigned char* buf, std::size_t n)
 void start()
 {
     std::signal(SIGPIPE, SIG_IGN);
-    terminal = tty::start();
+    // A terminal that refused key mode edits lines itself: its lines are then read as a stream's.
+    terminal = tty::start() && !tty::line_mode();
 }
+
+void start_output() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool write_out(const char* bytes, std::size_t n)
 {
@@ -55,8 +58,8 @@ bool write_out(const char* bytes, std::size_t n)
             n -= static_cast<std::size_t>(put);
         } else if (put == 0) {
             throw failure{true, EIO}; // a write that takes nothing and names no error would never end
-        } else if (errno == EPIPE) {
-            return false; // the reader has gone: the game is over, quietly
+        } else if (errno == EPIPE || tty::hung_up(errno)) {
+            return false; // the reader has gone (or the terminal hung up): the game is over, quietly
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
             wait_ready(STDOUT_FILENO, POLLOUT);
         } else if (errno != EINTR) {

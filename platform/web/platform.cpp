@@ -30,6 +30,8 @@ namespace numeriad::platform {
 
 void start() {}
 
+void start_output() {}
+
 void stop() { host_stop(); }
 
 bool write_out(const char* bytes, std::size_t n)

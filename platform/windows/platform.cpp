@@ -162,6 +162,8 @@ std::size_t buffered_line(char* buf, std::size_t capacity)
     return console_in ? 0 : stream_buffered_line(buf, capacity);
 }
 
+void start_output() { start(); }
+
 void stop() {}
 
 void echo(const char* bytes, std::size_t n) { write_out(bytes, n); }
