@@ -264,7 +264,9 @@ struct job {
     int control = -1; // to the shell: 'f' fg, 'b' bg, 's' the shell takes the terminal back
     int report = -1;  // from the shell: "T<signal>" stopped, "C" continued, "X<wait status>" ended
     std::string reports;
-    bool ended = false;
+    bool ended = false; // the shell has reported the end, with this wait status
+    int status = -1;
+    termios found{}; // the terminal's mode before the game started
 };
 
 [[noreturn]] void run_shell(int slave, int control, int report)
@@ -286,36 +288,51 @@ struct job {
         if (::write(report, text.data(), text.size()) < 0) ::_exit(1);
     };
     say("P" + std::to_string(game_pid));
+    // The game is reaped only when the test closes the control pipe, so its process id is never
+    // another's while the test may still signal it.
+    bool ended = false;
     for (;;) {
         pollfd p{control, POLLIN, 0};
         if (::poll(&p, 1, 5) > 0) {
             char command = 0;
-            if (::read(control, &command, 1) != 1) command = 'q';
+            if (::read(control, &command, 1) != 1) {
+                int status = 0;
+                ::waitpid(game_pid, &status, 0);
+                ::_exit(0);
+            }
             if (command == 'f') ::tcsetpgrp(STDIN_FILENO, game_pid);
             if (command == 's') ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
             if (command == 'f' || command == 'b') ::kill(-game_pid, SIGCONT);
         }
+        if (ended) continue;
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(game_pid), &info, WSTOPPED | WCONTINUED | WNOHANG) == 0 &&
+            info.si_pid == game_pid)
+            say(info.si_code == CLD_CONTINUED ? std::string("C") : "T" + std::to_string(info.si_status));
         int status = 0;
-        const pid_t got = ::waitpid(game_pid, &status, WNOHANG | WUNTRACED | WCONTINUED);
-        if (got != game_pid) continue;
-        if (WIFSTOPPED(status)) say("T" + std::to_string(WSTOPSIG(status)));
-        if (WIFCONTINUED(status)) say("C");
-        if (WIFEXITED(status) || WIFSIGNALED(status)) {
-            say("X" + std::to_string(status));
-            ::_exit(0);
-        }
+        info = {};
+        if (::waitid(P_PID, static_cast<id_t>(game_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            info.si_pid != game_pid)
+            continue;
+        status = info.si_code == CLD_EXITED ? (info.si_status & 0xFF) << 8 : info.si_status & 0x7F;
+        say("X" + std::to_string(status));
+        ended = true;
     }
 }
 
 // Waits for the shell's report that starts with `want`, skipping the others, reading the game's output
-// all the while; false when it does not come within 10 seconds.
-bool await(job& j, std::string_view want, std::string* taken = nullptr)
+// all the while; false when it does not come in time.
+bool await(job& j, std::string_view want, std::string* taken = nullptr, int timeout_ms = 10000)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (std::chrono::steady_clock::now() < deadline) {
         for (std::size_t end; (end = j.reports.find('\n')) != std::string::npos;) {
             const std::string line = j.reports.substr(0, end);
             j.reports.erase(0, end + 1);
+            if (line.starts_with("X")) {
+                j.ended = true;
+                j.status = std::stoi(line.substr(1));
+            }
             if (!line.starts_with(want)) continue;
             if (taken) *taken = line;
             return true;
@@ -349,6 +366,7 @@ job launch_job()
     if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0 || ::pipe(control) != 0 || ::pipe(report) != 0)
         std::abort();
     job j;
+    ::tcgetattr(slave, &j.found);
     j.shell = ::fork();
     if (j.shell == 0) {
         ::close(master);
@@ -386,14 +404,10 @@ void tell(job& j, char command)
 // Waits for the game to end; its wait status, or -1 when it did not end in time (it is killed then).
 int job_end(job& j)
 {
-    std::string line;
-    if (await(j, "X", &line)) {
-        j.ended = true;
-        return std::stoi(line.substr(1));
-    }
+    if (j.ended || await(j, "X")) return j.status;
     ::kill(j.g.pid, SIGKILL);
     ::kill(j.g.pid, SIGCONT);
-    j.ended = await(j, "X");
+    await(j, "X");
     return -1;
 }
 
@@ -647,32 +661,35 @@ TEST(EndToEndKeyboard, SignalsTheLauncherIgnoredStayIgnored)
 
 TEST(EndToEndKeyboard, AFloodOfStopsNeitherNestsNorLosesTheMode)
 {
-    game g = launch_terminal();
-    const termios before = terminal_mode(g);
+    // Under a shell, so that each SIGTSTP stops the game.
+    job j = launch_job();
+    game& g = j.g;
+    const termios before = j.found;
     ASSERT_TRUE(settle(g));
     stop_flood flood(g.pid, 20000, 0);
     read_until(g, "", &flood);
     flood.end();
     keep_running(g);
     ASSERT_TRUE(settle(g));
-    ASSERT_FALSE(g.exited) << "status " << g.status;
     EXPECT_TRUE(in_key_mode(g));
     send(g, "a");
     ASSERT_TRUE(settle(g));
     EXPECT_EQ(g.out, opening(0) + "a" + opening(1));
     ::kill(g.pid, SIGTERM);
-    wait_end(g);
+    const int status = job_end(j);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(same_mode(terminal_mode(g), before));
-    finish(g);
+    job_finish(j);
 }
 
 TEST(EndToEndKeyboard, StopsRacingModeSwitchesNeverLeaveKeyMode)
 {
-    // Stops and resumes land all through the prologue's pauses and the end of the game: the mode
-    // found at start must be the one left, wherever a stop lands.
+    // Stops and resumes land all through the prologue's pauses and the end of the game, under a shell:
+    // the mode found at start must be the one left, wherever a stop lands.
     for (int game_number = 0; game_number < 60; ++game_number) {
-        game g = launch_terminal();
-        const termios before = terminal_mode(g);
+        job j = launch_job();
+        game& g = j.g;
+        const termios before = j.found;
         ASSERT_TRUE(settle(g));
         {
             stop_flood flood(g.pid, 20000, 20);
@@ -681,18 +698,19 @@ TEST(EndToEndKeyboard, StopsRacingModeSwitchesNeverLeaveKeyMode)
             flood.end();
         }
         keep_running(g);
-        ASSERT_TRUE(settle(g));
-        ASSERT_FALSE(g.exited) << "game " << game_number << ", status " << g.status;
+        ASSERT_TRUE(settle(g)) << "game " << game_number;
         {
             stop_flood flood(g.pid, 20000, 20);
             send(g, "0\r");
-            const bool ended = read_until(g, "", &flood);
+            while (!flood.done && !await(j, "X", nullptr, 5)) {
+            }
             flood.end();
-            if (!ended) keep_running(g);
+            if (!j.ended) keep_running(g);
         }
-        EXPECT_TRUE(exited_cleanly(wait_end(g))) << "game " << game_number;
+        const int status = job_end(j);
+        EXPECT_TRUE(exited_cleanly(status)) << "game " << game_number << ", status " << status;
         EXPECT_TRUE(same_mode(terminal_mode(g), before)) << "game " << game_number;
-        finish(g);
+        job_finish(j);
     }
 }
 
@@ -706,7 +724,7 @@ TEST(EndToEndKeyboard, CtrlZStopsBySigtstpAndTheResumeTakesTheModeFoundThen)
     // (as with stty) while the game is stopped, and fg resumes it: the question is shown again with the
     // typed digit, and the mode given back at the end is the one found at the resume.
     job j = launch_job();
-    const termios before = terminal_mode(j.g);
+    const termios before = j.found;
     ASSERT_TRUE(settle(j.g));
     send(j.g, std::string(15, '\r'));
     ASSERT_TRUE(settle(j.g));
@@ -759,7 +777,7 @@ TEST(EndToEndKeyboard, CtrlZInAGroupNoShellLooksAfterDoesNotStopTheGame)
 TEST(EndToEndKeyboard, AResumeRedrawsOnlyAfterAStopAndInTheForeground)
 {
     job j = launch_job();
-    const termios before = terminal_mode(j.g);
+    const termios before = j.found;
     ASSERT_TRUE(settle(j.g));
     send(j.g, std::string(15, '\r'));
     ASSERT_TRUE(settle(j.g));
