@@ -906,7 +906,7 @@ TEST(EndToEndKeyboard, ATerminalThatRefusesKeyModeIsPlayedInItsLineMode)
     // nothing: the game says so once and plays in the terminal's own line mode, which echoes every
     // line once (its Enter at each pause too), never a second time by the game.
     const std::string said = "numeriad: the terminal did not take the game's key mode: playing in its line mode, "
-                             "where a pause takes a whole line\n";
+                             "where each pause waits for Enter\n";
     for (const int error : {0, EIO}) {
         const std::string name = error == 0 ? "a switch that changes nothing" : "a switch refused";
         launch_options how;

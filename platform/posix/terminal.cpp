@@ -146,7 +146,7 @@ void take_back()
     switch_mode(found, now);
     refused = 1;
     say("numeriad: the terminal did not take the game's key mode: playing in its line mode, "
-        "where a pause takes a whole line\n");
+        "where each pause waits for Enter\n");
 }
 
 // After a resume: takes the keyboard again when it was away (given back at a stop, or its mode changed
