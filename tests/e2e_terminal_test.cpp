@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/filter.h>
@@ -269,7 +270,7 @@ struct job {
     termios found{}; // the terminal's mode before the game started
 };
 
-[[noreturn]] void run_shell(int slave, int control, int report)
+[[noreturn]] void run_shell(int slave, int control, int report, bool leak_check)
 {
     if (::login_tty(slave) != 0) ::_exit(126);
     ::signal(SIGTTOU, SIG_IGN);
@@ -280,6 +281,11 @@ struct job {
         ::setpgid(0, 0);
         ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
         ::signal(SIGTTOU, SIG_DFL);
+        if (!leak_check) {
+            const char* options = std::getenv("ASAN_OPTIONS");
+            const std::string more = std::string(options ? options : "") + (options ? ":" : "") + "detect_leaks=0";
+            ::setenv("ASAN_OPTIONS", more.c_str(), 1);
+        }
         exec_game({});
     }
     ::setpgid(game_pid, game_pid);
@@ -354,7 +360,10 @@ bool await(job& j, std::string_view want, std::string* taken = nullptr, int time
     return false;
 }
 
-job launch_job()
+// leak_check false: a sanitizer build's game skips its leak check at exit, for a flood of stops and
+// resumes: the check stops the process by ptrace, a SIGCONT of the flood undoes that stop, and the
+// checker then waits for it forever.
+job launch_job(bool leak_check = true)
 {
     int master = -1;
     int slave = -1;
@@ -372,7 +381,7 @@ job launch_job()
         ::close(master);
         ::close(control[1]);
         ::close(report[0]);
-        run_shell(slave, control[0], report[1]);
+        run_shell(slave, control[0], report[1], leak_check);
     }
     ::close(control[0]);
     ::close(report[1]);
@@ -662,7 +671,7 @@ TEST(EndToEndKeyboard, SignalsTheLauncherIgnoredStayIgnored)
 TEST(EndToEndKeyboard, AFloodOfStopsNeitherNestsNorLosesTheMode)
 {
     // Under a shell, so that each SIGTSTP stops the game.
-    job j = launch_job();
+    job j = launch_job(false);
     game& g = j.g;
     const termios before = j.found;
     ASSERT_TRUE(settle(g));
@@ -687,7 +696,7 @@ TEST(EndToEndKeyboard, StopsRacingModeSwitchesNeverLeaveKeyMode)
     // Stops and resumes land all through the prologue's pauses and the end of the game, under a shell:
     // the mode found at start must be the one left, wherever a stop lands.
     for (int game_number = 0; game_number < 60; ++game_number) {
-        job j = launch_job();
+        job j = launch_job(false);
         game& g = j.g;
         const termios before = j.found;
         ASSERT_TRUE(settle(g));
