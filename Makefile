@@ -81,16 +81,19 @@ clean:
 	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) dist
 
 # The browser build: the game compiled with Debian's emscripten (Asyncify) and the static page around it,
-# assembled in $(WEB_SITE) with index.html at its root. emcc runs its JS tools with the node on PATH, which
-# finds Debian's acorn only through NODE_PATH.
+# assembled in $(WEB_SITE) with index.html at its root: the page's files, web/assets/ whole, the icons drawn
+# from packaging/numeriad.svg, and sw.js told the build's name (the hash of the rest) and its files. emcc runs
+# its JS tools with the node on PATH, which finds Debian's acorn only through NODE_PATH.
 WEB_SITE = $(WEB_BUILD)/site
 XTERM = web/node_modules/@xterm
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
+ICON = packaging/numeriad.svg
+LIGHTHOUSE = $(WEB_BUILD)/lighthouse/node_modules/.bin/lighthouse
 
-.PHONY: web web-test web-bench web-tools
+.PHONY: web web-test web-bench web-tools site
 
 web-tools:
-	sh tools/install.sh emscripten
+	sh tools/install.sh emscripten librsvg2-bin
 	command -v node >/dev/null || sh tools/install.sh nodejs
 	command -v npm >/dev/null || sh tools/install.sh npm
 	cd web && npm ci --no-audit --no-fund
@@ -100,9 +103,23 @@ web: web-tools
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	rm -rf $(WEB_SITE)
 	mkdir -p $(WEB_SITE)
-	cp web/index.html web/*.css web/*.js $(WEB_BUILD)/numeriad.js $(WEB_BUILD)/numeriad.wasm $(XTERM)/xterm/css/xterm.css $(WEB_SITE)/
+	cp web/*.html web/*.css web/*.js web/manifest.webmanifest $(WEB_BUILD)/numeriad.js $(WEB_BUILD)/numeriad.wasm \
+	  $(XTERM)/xterm/css/xterm.css $(WEB_SITE)/
+	[ ! -d web/assets ] || cp -R web/assets $(WEB_SITE)/assets
 	for m in xterm/lib/xterm addon-fit/lib/addon-fit addon-unicode11/lib/addon-unicode11; do \
 	  sed '/^\/\/# sourceMappingURL=/d' $(XTERM)/$$m.mjs > $(WEB_SITE)/$${m##*/}.mjs; done
+	rsvg-convert -w 192 -h 192 $(ICON) -o $(WEB_SITE)/icon-192.png
+	rsvg-convert -w 512 -h 512 $(ICON) -o $(WEB_SITE)/icon-512.png
+	rsvg-convert -w 400 -h 400 --page-width 512 --page-height 512 --left 56 --top 56 -b '#1b1f2a' $(ICON) \
+	  -o $(WEB_SITE)/icon-maskable-512.png
+	node web/site.mjs precache $(WEB_SITE)
+
+# The site to publish: the page, and beside it the packages of `make dist` with their SHA256SUMS, listed
+# in the page's download section.
+site: web
+	$(MAKE) dist
+	find dist -maxdepth 1 -type f -exec cp {} $(WEB_SITE)/ \;
+	node web/site.mjs downloads $(WEB_SITE)
 
 # The browser tests: the site in headless Chromium, against the native game over a pipe at the same second.
 web-test: web
@@ -111,7 +128,10 @@ web-test: web
 	cmake --build $(BUILD) -j $(JOBS) --target numeriad
 	NUMERIAD_SITE=$(WEB_SITE) NUMERIAD_NATIVE=$(BUILD)/numeriad node web/tests/run.mjs
 
-# The site's weight, its time to the first line, its answer to a key, and screenshots in $(WEB_BUILD).
+# The page's figures in one table: its weight, its first line cold and warm at 1x, 4x and 6x CPU, its answer
+# to a key, its memory over 400 games and Lighthouse's scores (lighthouse 12.2.3 from npm, in $(WEB_BUILD));
+# screenshots in $(WEB_BUILD).
 web-bench: web
 	sh tools/install.sh chromium fonts-noto-cjk
-	NUMERIAD_SITE=$(WEB_SITE) NUMERIAD_SHOTS=$(WEB_BUILD) node web/bench.mjs
+	[ -x $(LIGHTHOUSE) ] || npm install --no-audit --no-fund --prefix $(WEB_BUILD)/lighthouse lighthouse@12.2.3
+	NUMERIAD_SITE=$(WEB_SITE) NUMERIAD_SHOTS=$(WEB_BUILD) NUMERIAD_LIGHTHOUSE=$(LIGHTHOUSE) node web/bench.mjs

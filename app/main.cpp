@@ -45,18 +45,17 @@ void report(const numeriad::platform::failure& f)
                  std::strerror(f.error));
 }
 
-// Writes a fixed answer through the platform layer, which shows Korean on any Windows console.
+// Writes a fixed answer through the platform layer, which shows Korean on any Windows console. The
+// platform is not started: an answer leaves the keyboard and the terminal alone.
 int answer(std::string_view text)
 {
     int status = 0;
-    numeriad::platform::start_output();
     try {
-        numeriad::platform::write_out(text.data(), text.size());
+        numeriad::platform::write(numeriad::platform::text::output, text.data(), text.size());
     } catch (const numeriad::platform::failure& f) {
         report(f);
         status = 1;
     }
-    numeriad::platform::stop();
     return status;
 }
 
@@ -67,7 +66,7 @@ int play()
                    "its Korean shows only in a UTF-8 terminal (try LANG=C.UTF-8)\n",
                    stderr);
     }
-    numeriad::platform::start();
+    numeriad::start_console();
     int status = 0;
     try {
         numeriad::play();

@@ -1,4 +1,5 @@
 // Benchmarks of the console rules and whole games over the scripted console: `make bench`.
+#include "common/scenes.hpp"
 #include "driver/driver.hpp"
 #include "tests/scripted.hpp"
 

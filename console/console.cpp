@@ -1,22 +1,27 @@
 // The console rules, written once above the platform layer: output buffering, the ask buffer and its
-// number parsing, pause keys, and the generator.
-#include "console.hpp"
+// number parsing, pause keys, the type-ahead rule, and the generator.
+#include "console/console.hpp"
 
-#include "editor.hpp"
-#include "platform.hpp"
-#include "utf8.hpp"
+#include "console/editor.hpp"
+#include "console/input.hpp"
+#include "console/platform.hpp"
+#include "console/utf8.hpp"
 
 #include <charconv>
 #include <cstring>
 
 namespace numeriad {
 
-// Everything shown between two waits is one write; the largest screen of the game (the fade-out's
-// thousand lines) fits many times over.
-char output::buffer[output::capacity];
-std::size_t output::length = 0;
-
 namespace {
+
+// The output buffer: everything shown between two waits, written out as one. The largest screen of the
+// game (the fade-out's thousand lines) fits many times over.
+namespace out {
+constexpr std::size_t capacity = 1 << 16;
+char buffer[capacity];
+std::size_t length = 0;
+
+} // namespace out
 
 // The ask buffer: one chunk of line input at a time, so a line of any length is never held whole.
 char ask_buf[4096];
@@ -49,33 +54,26 @@ void remember_question(const char* bytes, std::size_t n)
 // pauses, and are dropped before the ask's question is written out.
 bool paused_since_ask = false;
 
-// Writes out what is shown before a wait, unless the input that wait needs is already buffered: then the
-// wait does not block and the output goes on filling the buffer.
-void flush_before(platform::wait next, std::size_t capacity)
-{
-    if (!platform::input_waiting(next, capacity)) flush();
-}
-
 // The part of emit that fills the buffer up and writes it out, kept apart so the common case stays small.
 [[gnu::noinline]] void emit_overflowing(const char* bytes, std::size_t n)
 {
-    while (n > output::capacity - output::length) {
-        const std::size_t part = output::capacity - output::length;
-        std::memcpy(output::buffer + output::length, bytes, part);
-        output::length += part;
+    while (n > out::capacity - out::length) {
+        const std::size_t part = out::capacity - out::length;
+        std::memcpy(out::buffer + out::length, bytes, part);
+        out::length += part;
         bytes += part;
         n -= part;
         flush();
     }
-    std::memcpy(output::buffer + output::length, bytes, n);
-    output::length += n;
+    std::memcpy(out::buffer + out::length, bytes, n);
+    out::length += n;
 }
 
 inline void emit(const char* bytes, std::size_t n)
 {
-    if (n > output::capacity - output::length) return emit_overflowing(bytes, n);
-    output::copy(output::buffer + output::length, bytes, n);
-    output::length += n;
+    if (n > out::capacity - out::length) return emit_overflowing(bytes, n);
+    kit::copy(out::buffer + out::length, bytes, n);
+    out::length += n;
 }
 
 void emit(std::string_view text) { emit(text.data(), text.size()); }
@@ -87,38 +85,35 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
     throw console_closed{};
 }
 
-// A pause's key when it is not buffered already: the output is written first unless the key is on its way
-// without blocking, then the pause waits for it.
+// A pause's key when it is not buffered already: the output is written, then the pause waits for it.
 [[gnu::noinline]] std::string_view wait_for_key()
 {
-    flush_before(platform::wait::key, sizeof key_buf);
-    platform::waiting(platform::wait::key);
-    std::size_t n = platform::read_key(key_buf, sizeof key_buf);
-    while (n == platform::resumed) n = platform::read_key(key_buf, sizeof key_buf);
+    flush();
+    std::size_t n = input::read_key(key_buf, sizeof key_buf, platform::wait::pause);
+    while (n == input::resumed) n = input::read_key(key_buf, sizeof key_buf, platform::wait::pause);
     if (n == 0) input_ended();
     return {key_buf, n};
 }
 
-// Refills the ask buffer from the line input when it is empty. False when the input has ended. Kept apart
-// from peek, which reads a buffered byte inline.
+// Refills the ask buffer from the line input when it is empty: a line already buffered is taken at once,
+// otherwise the output is written and the ask waits. False when the input has ended. Kept apart from
+// peek, which reads a buffered byte inline.
 [[gnu::noinline]] bool fill()
 {
     if (ask_pos < ask_len) return true;
     if (paused_since_ask) {
-        platform::drop_typeahead();
+        input::drop_typeahead();
         paused_since_ask = false;
     }
     ask_pos = 0;
-    if (platform::edits_lines()) {
+    if (input::described().terminal) {
         flush();
-        platform::waiting(platform::wait::line);
         ask_len = edit_line(ask_buf, sizeof ask_buf, std::string_view(question, question_len));
     } else {
-        ask_len = platform::buffered_line(ask_buf, sizeof ask_buf);
+        ask_len = input::buffered_line(ask_buf, sizeof ask_buf);
         if (ask_len == 0) {
-            flush_before(platform::wait::line, sizeof ask_buf);
-            platform::waiting(platform::wait::line);
-            ask_len = platform::read_line(ask_buf, sizeof ask_buf);
+            flush();
+            ask_len = input::read_line(ask_buf, sizeof ask_buf);
         }
     }
     return ask_len > 0;
@@ -185,14 +180,22 @@ bool read_number(std::int32_t& x)
 
 void flush()
 {
-    if (output::length == 0) return;
-    const std::size_t n = output::length;
-    output::length = 0;
-    remember_question(output::buffer, n);
-    if (!platform::write_out(output::buffer, n)) throw console_closed{};
+    if (out::length == 0) return;
+    const std::size_t n = out::length;
+    out::length = 0;
+    remember_question(out::buffer, n);
+    if (!platform::write(platform::text::output, out::buffer, n)) throw console_closed{};
 }
 
-void output::show_overflowing(std::string_view text)
+char* kit::output_room(std::size_t n)
+{
+    if (n > out::capacity - out::length) return nullptr;
+    char* at = out::buffer + out::length;
+    out::length += n;
+    return at;
+}
+
+void kit::show_overflowing(std::string_view text)
 {
     emit(text);
     emit("\n");
@@ -220,7 +223,7 @@ void print_values(std::string_view format, const std::int32_t* values, std::size
 void pause()
 {
     paused_since_ask = true;
-    std::string_view key = platform::buffered_key();
+    std::string_view key = input::buffered_key();
     if (key.empty()) key = wait_for_key();
     if (utf8::shows(key.data(), key.size())) emit(key);
 }
@@ -239,15 +242,18 @@ void ask(answer& x)
 std::int32_t roll(std::int32_t n)
 {
     generator = generator * 214013u + 2531011u;
-    const auto output = static_cast<std::int32_t>((generator >> 16) & 0x7FFFu);
-    return output % n;
+    const auto drawn = static_cast<std::int32_t>((generator >> 16) & 0x7FFFu);
+    return drawn % n;
 }
 
 void reseed() { generator = static_cast<std::uint32_t>(platform::now_seconds()); }
 
+void start_console() { input::use(platform::start()); }
+
 void reset_console()
 {
-    output::length = 0;
+    input::use(input::described());
+    out::length = 0;
     ask_pos = 0;
     ask_len = 0;
     generator = 1;

@@ -13,18 +13,16 @@ namespace numeriad {
 // no value equals no number: a problem judged against an empty answer is lost.
 using answer = std::optional<std::int32_t>;
 
-// The output buffer: everything shown between two waits, written out as one. It is here only so that show,
-// the commonest exchange, is one inline copy; nothing but the console kit touches it.
-namespace output {
-inline constexpr std::size_t capacity = 1 << 16;
-extern char buffer[capacity];
-extern std::size_t length;
-// show for a text that does not fit in what is left of the buffer.
+namespace kit {
+// Where n more bytes of output go, or nullptr when they do not fit what is left of the buffer; they are
+// then part of the output. Only for show's inline copy.
+char* output_room(std::size_t n);
+// show for a text that does not fit what is left of the buffer.
 void show_overflowing(std::string_view text);
 
 // Copies n bytes in pieces of 16 (or 8, or 4) bytes, the last one ending where the bytes end (over part of
-// the one before): inline, for the short texts the kit copies by the hundred thousand, where a call of the C
-// library's copy costs as much as the copy itself.
+// the one before): inline, so a text of known length is a few moves, where a call of the C library's copy
+// costs as much as the copy itself.
 inline void copy(char* to, const char* from, std::size_t n)
 {
     if (n >= 16) {
@@ -40,17 +38,16 @@ inline void copy(char* to, const char* from, std::size_t n)
         for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
     }
 }
-} // namespace output
+} // namespace kit
 
 // Writes the text and one line break.
 inline void show(std::string_view text)
 {
-    if (text.size() < output::capacity - output::length) {
-        output::copy(output::buffer + output::length, text.data(), text.size());
-        output::buffer[output::length + text.size()] = '\n';
-        output::length += text.size() + 1;
+    if (char* at = kit::output_room(text.size() + 1)) {
+        kit::copy(at, text.data(), text.size());
+        at[text.size()] = '\n';
     } else {
-        output::show_overflowing(text);
+        kit::show_overflowing(text);
     }
 }
 
@@ -78,12 +75,17 @@ std::int32_t roll(std::int32_t n);
 // Seeds the generator with the clock's current second; two reseeds in one second repeat the rolls.
 void reseed();
 
-// Writes out everything shown so far. The kit calls it before every wait; main calls it at exit.
+// Writes out everything shown so far. The kit calls it before every read that will wait (every wait at a
+// terminal); main calls it at exit.
 void flush();
 
 // Thrown by pause and ask when the input has ended (after the closing line break is written), and by
 // any write when the output has closed. main catches it and ends the game with status 0.
 struct console_closed {};
+
+// Starts the platform layer and reads the input it describes. main calls it once before the game, and
+// platform::stop() at exit.
+void start_console();
 
 // Puts the kit back as it is when the program starts: empty buffers, generator unseeded.
 void reset_console();

@@ -8,7 +8,8 @@ namespace numeriad {
 
 // Reads one typed line into buf, echoing it as it is edited, and ends it with a line break. A
 // printable character is echoed and kept; Backspace takes back one whole character and the columns it
-// took; Ctrl-U takes back the whole line; escape sequences and other control keys are ignored. CR or
+// took; Ctrl-U or the terminal's kill key takes back the whole line, its word-erase key the last word and the
+// blanks after it; escape sequences and other control keys are ignored. CR or
 // LF ends the line. Returns the line's length, or 0 when the input ended (Ctrl-D on an empty line, or
 // the terminal gone). After a stop and resume it shows the question (the last line written, with its line
 // break when it had one) and the characters typed so far again, on a new line.

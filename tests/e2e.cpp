@@ -300,6 +300,17 @@ run run_pipe(std::string_view input, int timeout_ms)
 }
 
 
+std::size_t count(std::string_view text, std::string_view part)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+bool exited_cleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+std::string lost_game() { return std::string(15, '\n') + "1\n" + std::string(7, '\n') + "-1\n" + "\n\n"; }
+
 std::string opening(int i)
 {
     const std::string_view text = i == 0 ? expected::first_line : expected::prologue_lines[i - 1];

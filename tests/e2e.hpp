@@ -83,6 +83,16 @@ struct invocation {
 invocation run_with(const std::vector<std::string>& args, const std::vector<std::string>& locale,
                     std::string_view input, int timeout_ms = 10000);
 
+// How often part occurs in text, without overlaps.
+std::size_t count(std::string_view text, std::string_view part);
+
+// True when a wait status is an exit with status 0.
+bool exited_cleanly(int status);
+
+// The input of one game lost at the first fight: the prologue, 1 at the start prompt, the death
+// Trangular's lines up to its sum, a wrong answer and the two defeat lines.
+std::string lost_game();
+
 } // namespace numeriad::e2e
 
 namespace numeriad::e2e {

@@ -12,8 +12,6 @@
 namespace numeriad::e2e {
 namespace {
 
-bool exited_cleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-
 // Answers the next pause of a game on a terminal with one key. Key mode holds at asks too, so a pause is
 // told by its screen: these tests meet no ask but the start prompt.
 void press(game& g, std::string_view key)

@@ -20,21 +20,11 @@ namespace {
 
 const std::string quick_quit = std::string(15, '\n') + "0\n";
 
-// One game lost at the first fight, as the restart tests play it.
-const std::string lost_game = std::string(15, '\n') + "1\n" + std::string(7, '\n') + "-1\n" + "\n\n";
-
 std::string restarts(int n)
 {
     std::string input;
-    for (int i = 0; i < n; ++i) input += lost_game;
+    for (int i = 0; i < n; ++i) input += lost_game();
     return input + quick_quit;
-}
-
-std::size_t count(std::string_view text, std::string_view part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
 }
 
 int open_or_die(const char* path, int flags)
@@ -225,7 +215,8 @@ TEST(EndToEndFaults, ANonBlockingInputThatArrivesSlowlyIsWaitedFor)
     // A game at a time, with the game left waiting for each.
     for (int i = 0; i < 20; ++i) {
         ::usleep(2000);
-        ASSERT_EQ(::write(in[1], lost_game.data(), lost_game.size()), static_cast<ssize_t>(lost_game.size()));
+        const std::string one = lost_game();
+        ASSERT_EQ(::write(in[1], one.data(), one.size()), static_cast<ssize_t>(one.size()));
     }
     ASSERT_EQ(::write(in[1], quick_quit.data(), quick_quit.size()), static_cast<ssize_t>(quick_quit.size()));
     ::close(in[1]);

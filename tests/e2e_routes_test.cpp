@@ -5,19 +5,53 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 namespace numeriad::e2e {
 namespace {
 
 // How a player walks one route: the answers to the choice prompts.
 struct route {
-    const char* start;         // the start prompt: 1 plays the first path, -1 skips it
-    const char* spare;         // every spare prompt of the first path and of the MOTHERSTAR revenge
-    const char* temple_choice; // 1 for mercy, 2 for attack, at every temple turn
+    std::string start;  // the start prompt: 1 plays the first path, -1 skips it
+    std::string spare;  // every spare prompt of the first path and of the MOTHERSTAR revenge
+    std::string temple; // 1 for mercy, 2 for attack, at every temple turn
 };
+
+// The routes and the questions along them, as tests/routes.txt gives them; the page's tests read it too.
+struct answers {
+    std::map<std::string, route, std::less<>> routes;
+    std::vector<std::pair<std::string, std::string>> asks; // a question's line, and what is typed there
+};
+
+const answers& table()
+{
+    static const answers read = [] {
+        answers a;
+        std::ifstream in(NUMERIAD_ROUTES, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line.starts_with('#')) continue;
+            std::vector<std::string> fields;
+            for (std::size_t from = 0;;) {
+                const std::size_t tab = line.find('\t', from);
+                fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+                if (tab == std::string::npos) break;
+                from = tab + 1;
+            }
+            if (fields[0] == "route" && fields.size() == 5) a.routes[fields[1]] = {fields[2], fields[3], fields[4]};
+            else if (fields[0] == "ask" && fields.size() == 3) a.asks.emplace_back(fields[1], fields[2]);
+            else ADD_FAILURE() << NUMERIAD_ROUTES << ": not a route or an ask: " << line;
+        }
+        return a;
+    }();
+    return read;
+}
 
 // The value of a problem such as "12 + 34 * 5 = ?!?!", in the game's signed 32-bit arithmetic; empty
 // when the line is no problem, or its numbers are too long for any answer.
@@ -65,29 +99,13 @@ std::optional<std::int32_t> solve(std::string_view line)
 // What the player types at a screen whose last line is this one; empty at a pause.
 std::optional<std::string> answer_for(std::string_view line, const route& r)
 {
-    struct prompt {
-        std::string_view line;
-        const char* typed;
-    };
-    const prompt prompts[] = {
-        {"예...1 아니요...0", r.start},
-        {"자비...1 처형...0", r.spare},
-        {"대사를 말하고 싶다면 0과 1중 아무 키나 누르십시오.", "1"},
-        {"대사를 말하고 싶다면 0, 1, 2중 아무 키나 누르십시오.", "1"},
-        {"1...예  2... 아니오", "1"},
-        {"자비...1 공격...0", "1"},
-        {"1...자비 2....공격", r.temple_choice},
-        {"자비..1 공격..2", r.temple_choice},
-        {"1....자비 2....공격", "2"},
-        {"공격....아무 키나 누르시오 ", "1"},
-        {"공격...아무키나 누르시오.", "1"},
-        {"공격...press any key.", "1"},
-        {"자비...1 공격...2 도망...3", "3"},
-        {"들어 보시겠습니까? 예..1 아니오..2", "2"},
-        {"수락...1 거절...2", "2"},
-    };
-    for (const prompt& p : prompts)
-        if (line == p.line) return std::string(p.typed);
+    for (const auto& [question, typed] : table().asks) {
+        if (line != question) continue;
+        if (typed == "start") return r.start;
+        if (typed == "spare") return r.spare;
+        if (typed == "temple") return r.temple;
+        return typed;
+    }
     if (line.find('=') != std::string_view::npos && line.find("?!") != std::string_view::npos) {
         const std::optional<std::int32_t> value = solve(line);
         return value ? std::to_string(*value) : std::string("0");
@@ -129,15 +147,8 @@ void play(game& g, const route& r)
     FAIL() << "the game went on for too long; it ends with:\n" << g.out.substr(g.out.size() > 3000 ? g.out.size() - 3000 : 0);
 }
 
-std::size_t count(std::string_view text, std::string_view part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
-}
-
 // True when every milestone appears, in this order.
-::testing::AssertionResult in_order(std::string_view text, std::initializer_list<std::string_view> milestones)
+::testing::AssertionResult in_order(std::string_view text, const std::vector<std::string_view>& milestones)
 {
     std::size_t at = 0;
     for (const std::string_view m : milestones) {
@@ -154,67 +165,70 @@ const std::string fade_out = [] {
     return lines + "------------------------------\n";
 }();
 
-bool exited_cleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+struct walk_case {
+    const char* name;
+    const char* route;
+    bool terminal;
+    std::vector<std::string_view> milestones; // in this order
+    std::vector<std::pair<std::string_view, std::size_t>> counts;
+};
 
-TEST(EndToEndRoutes, TheFirstPathOverAPipe)
-{
+const walk_case walks[] = {
     // Every monster spared: the first path, the corridor, and the mercy finale.
-    game g = launch_pipe();
-    play(g, {"1", "1", "1"});
-    EXPECT_TRUE(exited_cleanly(finish(g)));
-    EXPECT_TRUE(in_order(g.out, {"앗! 죽음의 트랭귤러가 나타났다!", "죽음의 트랭귤러를 살려주었다!", "혼돈의 렉텡귤러를 살려주었다!",
-                                 "나: 너는 어두운 검은색이구나!!", "암흑의 트랭귤러를 살려주었다!",
-                                 "화염의 펜타킬러를 살려주었다!", "회색의 스타핸드를 살려주었다!",
-                                 "무언가 기운이 심상치 않다.", "앗!!관대한 테크서클이 나타났다."}));
-    EXPECT_EQ(count(g.out, "PLEASE PRESS ENTER KEY....\n"), 1u);
-    EXPECT_EQ(count(g.out, "MOTHERSTAR"), 0u);
-}
-
-TEST(EndToEndRoutes, TheMercyRouteOverATerminal)
-{
-    game g = launch_terminal();
-    play(g, {"1", "1", "1"});
-    EXPECT_TRUE(exited_cleanly(wait_end(g)));
-    finish(g);
-    EXPECT_TRUE(in_order(g.out, {"회색의 스타핸드를 살려주었다!", "앗!!관대한 테크서클이 나타났다.", "테크서클이 긴 여운을 남기며 사라졌다.",
-                                 "end of numeriad\n", "유클리타고라스:나는 유클리타고라스다!!!", "유클리타고라스:잠깐..",
-                                 fade_out, "End\n", "Of\n", "Numeriad\n"}));
-    EXPECT_EQ(count(g.out, "PLEASE PRESS ENTER KEY....\n"), 1u);
-    EXPECT_EQ(count(g.out, "유클리타고라스:나는 유클리타고라스다!!!"), 1u);
-}
-
-TEST(EndToEndRoutes, TheNeutralRouteOverAPipe)
-{
+    {"the first path over a pipe", "mercy", false,
+     {"앗! 죽음의 트랭귤러가 나타났다!", "죽음의 트랭귤러를 살려주었다!", "혼돈의 렉텡귤러를 살려주었다!", "나: 너는 어두운 검은색이구나!!",
+      "암흑의 트랭귤러를 살려주었다!", "화염의 펜타킬러를 살려주었다!", "회색의 스타핸드를 살려주었다!", "무언가 기운이 심상치 않다.",
+      "앗!!관대한 테크서클이 나타났다."},
+     {{"PLEASE PRESS ENTER KEY....\n", 1}, {"MOTHERSTAR", 0}}},
+    {"the mercy route over a terminal", "mercy", true,
+     {"회색의 스타핸드를 살려주었다!", "앗!!관대한 테크서클이 나타났다.", "테크서클이 긴 여운을 남기며 사라졌다.", "end of numeriad\n",
+      "유클리타고라스:나는 유클리타고라스다!!!", "유클리타고라스:잠깐..", fade_out, "End\n", "Of\n", "Numeriad\n"},
+     {{"PLEASE PRESS ENTER KEY....\n", 1}, {"유클리타고라스:나는 유클리타고라스다!!!", 1}}},
     // -1 skips the first path; Ragniche's three time-loop turns, the standoff, the flight, the temple.
-    game g = launch_pipe();
-    play(g, {"-1", "1", "1"});
-    EXPECT_TRUE(exited_cleanly(finish(g)));
-    EXPECT_TRUE(in_order(g.out, {"예...1 아니요...0\n", "무언가 기운이 심상치 않다.", "앗! 기록의 라그니쳬가 나타났다!!",
-                                 "1+1=?!?!?!", "자비...1 공격...2 도망...3", "들어 보시겠습니까? 예..1 아니오..2",
-                                 "당신은 기록의 라그니쳬로부터 도망쳤다.", "END OF NUMERIAD\n",
-                                 "유클리타고라스:나는 유클리타고라스다!!!", "유클리타고라스:잠깐..", fade_out}));
-    EXPECT_EQ(count(g.out, "timetimetimetimetimetimetimetimetimetimetimetime\n"), 6u);
-    EXPECT_EQ(count(g.out, "드립을 치시겠습니까?"), 0u); // no field encounter
-    EXPECT_EQ(count(g.out, "PLEASE PRESS ENTER KEY....\n"), 1u);
-}
-
-TEST(EndToEndRoutes, TheKillRouteOverATerminal)
-{
+    {"the neutral route over a pipe", "neutral", false,
+     {"예...1 아니요...0\n", "무언가 기운이 심상치 않다.", "앗! 기록의 라그니쳬가 나타났다!!", "1+1=?!?!?!", "자비...1 공격...2 도망...3",
+      "들어 보시겠습니까? 예..1 아니오..2", "당신은 기록의 라그니쳬로부터 도망쳤다.", "END OF NUMERIAD\n",
+      "유클리타고라스:나는 유클리타고라스다!!!", "유클리타고라스:잠깐..", fade_out},
+     {{"timetimetimetimetimetimetimetimetimetimetimetime\n", 6}, {"드립을 치시겠습니까?", 0}, // no field encounter
+      {"PLEASE PRESS ENTER KEY....\n", 1}}},
     // Every monster executed: the MOTHERSTAR revenge, Infinity Trangular, and the temple's kill ending.
-    game g = launch_terminal();
-    play(g, {"1", "0", "2"});
-    EXPECT_TRUE(exited_cleanly(wait_end(g)));
-    finish(g);
-    EXPECT_TRUE(in_order(g.out, {"죽음의 트랭귤러를 없애버렸다!", "회색의 스타핸드를 없애버렸다!", "MOTHERSTAR -STARTS OF DREAM!!!!",
-                                 "마더스타가 6개의 조각으로 쪼개졌다.", "무언가 기운이 심상치 않다.", "인피니티 트랭귤러다!!!!!",
-                                 "트랭귤러가 재로 변해서 사라졌다.", "end of numeriad\n", "유클리타고라스:나는 유클리타고라스다!!!",
-                                 fade_out, "Numeriad\n"}));
-    EXPECT_EQ(count(g.out, "PLEASE PRESS ENTER KEY....\n"), 1u);
+    {"the kill route over a terminal", "kill", true,
+     {"죽음의 트랭귤러를 없애버렸다!", "회색의 스타핸드를 없애버렸다!", "MOTHERSTAR -STARTS OF DREAM!!!!", "마더스타가 6개의 조각으로 쪼개졌다.",
+      "무언가 기운이 심상치 않다.", "인피니티 트랭귤러다!!!!!", "트랭귤러가 재로 변해서 사라졌다.", "end of numeriad\n",
+      "유클리타고라스:나는 유클리타고라스다!!!", fade_out, "Numeriad\n"},
+     {{"PLEASE PRESS ENTER KEY....\n", 1}}},
+};
+
+// Names a walk where gtest shows a parameter.
+void PrintTo(const walk_case& c, std::ostream* out) { *out << c.name; }
+
+class EndToEndRoute : public ::testing::TestWithParam<walk_case> {};
+
+TEST_P(EndToEndRoute, PlayedToItsEnd)
+{
+    const walk_case& c = GetParam();
+    const auto found = table().routes.find(c.route);
+    ASSERT_NE(found, table().routes.end()) << "no route " << c.route << " in " << NUMERIAD_ROUTES;
+    game g = c.terminal ? launch_terminal() : launch_pipe();
+    play(g, found->second);
+    if (c.terminal) {
+        EXPECT_TRUE(exited_cleanly(wait_end(g)));
+        finish(g);
+    } else {
+        EXPECT_TRUE(exited_cleanly(finish(g)));
+    }
+    EXPECT_TRUE(in_order(g.out, c.milestones));
+    for (const auto& [text, n] : c.counts) EXPECT_EQ(count(g.out, text), n) << text;
 }
 
-// One game lost at the first fight: the prologue, 1 at the start prompt, the death Trangular's lines up
-// to its sum, a wrong answer and the two defeat lines.
-std::string lost_game() { return std::string(15, '\n') + "1\n" + std::string(7, '\n') + "-1\n" + "\n\n"; }
+std::string walk_name(const ::testing::TestParamInfo<walk_case>& info)
+{
+    std::string name;
+    for (const char ch : std::string_view(info.param.name)) name += ch == ' ' ? '_' : ch;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, EndToEndRoute, ::testing::ValuesIn(walks), walk_name);
 
 TEST(EndToEndRoutes, RestartsRunInConstantMemory)
 {

@@ -29,6 +29,8 @@ TEST(LineEditor, TypedKeysMakeTheLine)
         {"1가나\x08\r", "1가\n", "1가나\b \b\b \b\n"},                 // ^H erases as DEL does
         {"\x7f\x7f" "3\r", "3\n", "3\n"},                             // nothing to erase on an empty line
         {"12가\x15" "3\r", "3\n", "12가\b \b\b \b\b \b\b \b3\n"},      // Ctrl-U erases the whole line
+        {"12 ab\x17" "3\r", "12 3\n", "12 ab\b \b\b \b3\n"},                // the word-erase key: the last word
+        {"1 2  \x17\r", "1 \n", "1 2  \b \b\b \b\b \b\n"},                  // and the blanks after it
         {"\x1b[D1\x1b[A\x1b[1;5C\x1bOP\r", "1\n", "1\n"},             // arrows and function keys are ignored
         {"\x01\t2\x1b\x7f\r", "2\n", "2\n"},                            // other control keys, Alt+Backspace
         {"\xc0\xe2\x80\xae" "4\r", "4\n", "4\n"},                     // bytes that are no character, a bidi override

@@ -1,5 +1,5 @@
-// The mercy and the kill ending, and the fade-out that closes both.
-#include "tests/transcripts.hpp"
+// The fade-out that closes both endings: a thousand lines that reach the console in one write. Their texts
+// are in tests/scenes/endings.txt.
 #include "tests/scripted.hpp"
 
 #include "common/scenes.hpp"
@@ -12,13 +12,12 @@ namespace {
 struct ending_case {
     const char* name;
     void (*run)();
-    std::string (*transcript)();
     int pauses;
 };
 
 const ending_case endings[] = {
-    {"zabiend", zabiend, expected::zabiend, 18},
-    {"killend", killend, expected::killend, 13},
+    {"zabiend", zabiend, 18},
+    {"killend", killend, 13},
 };
 
 std::size_t count(const std::string& text, std::string_view part)
@@ -28,21 +27,12 @@ std::size_t count(const std::string& text, std::string_view part)
     return n;
 }
 
-TEST(Endings, ShowTheirExactTextsWithTheirPauses)
-{
-    for (const ending_case& c : endings) {
-        scripted::begin(scripted::enters(c.pauses), "");
-        ASSERT_TRUE(scripted::finishes(c.run)) << c.name;
-        EXPECT_TRUE(scripted::same_text(c.transcript(), scripted::transcript())) << c.name;
-        EXPECT_EQ(scripted::keys_left(), 0u) << c.name;
-    }
-}
-
 TEST(Endings, TheFadeOutScrollsAThousandLinesInOneWrite)
 {
     for (const ending_case& c : endings) {
         scripted::begin(scripted::enters(c.pauses), "");
         ASSERT_TRUE(scripted::finishes(c.run)) << c.name;
+        EXPECT_EQ(scripted::keys_left(), 0u) << c.name;
         const std::string& shown = scripted::transcript();
         // 1002 dots lines in a row, only the first two waiting for a key.
         const std::size_t first = shown.find("...\n[pause]...\n[pause]...\n");

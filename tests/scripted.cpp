@@ -6,141 +6,192 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace numeriad {
 namespace {
+
 
 std::string keys;
 std::size_t key_pos = 0;
 std::string lines;
 std::size_t line_pos = 0;
+std::vector<std::string> read_list;
+std::size_t read_at = 0;
+std::size_t read_done = 0; // how much of read_list[read_at] has been handed over
+bool terminal = false;
+bool pieces = false; // reads hand over read_list, not keys and lines
+bool from_lines = false; // where the rest of a key begun on the stream comes from
+bool just_resumed = false;
 std::int64_t clock_now = scripted::default_clock;
 std::string marked;
 std::string bare;
 std::size_t write_count = 0;
-bool terminal = false;
 std::string echo_record;
 
-// One key of the scripted terminal, as its key reader would take it.
-std::size_t terminal_key_length(std::string_view rest)
+// A line read hands over at most this much, as a line reader with a buffer of its size would.
+constexpr std::size_t line_piece = 4096;
+
+platform::got hand(const std::string& from, std::size_t& at, std::size_t n, unsigned char* buf)
 {
-    const auto lead = static_cast<unsigned char>(rest[0]);
-    if (lead != 0x1B || rest.size() < 2) return utf8::length(lead);
-    if (rest[1] == 'O') return 3;
-    if (rest[1] != '[') return 2;
-    std::size_t n = 2;
-    while (n < rest.size() && !(rest[n] >= 0x40 && rest[n] <= 0x7E)) ++n;
-    return n + 1;
+    std::memcpy(buf, from.data() + at, n);
+    at += n;
+    return {platform::got::event::bytes, n};
+}
+
+platform::got end_of_input(const char* mark)
+{
+    marked += mark;
+    return {platform::got::event::end, 0};
+}
+
+// The stream: a pause takes one character of the keys, an ask one line of the lines.
+platform::got read_stream(unsigned char* buf, std::size_t capacity, platform::wait what)
+{
+    using platform::wait;
+    if (what == wait::rest) {
+        std::string& from = from_lines ? lines : keys;
+        std::size_t& at = from_lines ? line_pos : key_pos;
+        if (at == from.size()) return {platform::got::event::end, 0};
+        return hand(from, at, 1, buf);
+    }
+    if (what == wait::pause) {
+        from_lines = false;
+        if (key_pos == keys.size()) return end_of_input("[pause end]");
+        marked += "[pause]";
+        const std::size_t length = utf8::length(static_cast<unsigned char>(keys[key_pos]));
+        return hand(keys, key_pos, std::min({length, capacity, keys.size() - key_pos}), buf);
+    }
+    from_lines = true;
+    if (line_pos == lines.size()) return what == wait::ask ? end_of_input("[ask end]") : platform::got{platform::got::event::end, 0};
+    std::size_t end = lines.find('\n', line_pos);
+    end = end == std::string::npos ? lines.size() : end + 1;
+    const std::size_t n = std::min({end - line_pos, capacity, line_piece});
+    if (what == wait::ask) {
+        const std::string_view line(lines.data() + line_pos, n);
+        marked += "[ask ";
+        marked += line.substr(0, line.find('\n'));
+        marked += "]";
+    }
+    return hand(lines, line_pos, n, buf);
+}
+
+// The terminal: the keys as typed; each wait is marked where it begins.
+platform::got read_terminal(unsigned char* buf, std::size_t capacity, platform::wait what)
+{
+    using platform::wait;
+    if (what == wait::pause && !just_resumed) marked += "[pause]";
+    if (what == wait::ask) marked += "[ask]";
+    just_resumed = false;
+    if (key_pos == keys.size()) return what == wait::rest ? platform::got{platform::got::event::end, 0} : end_of_input("[end]");
+    if (std::string_view(keys).substr(key_pos).starts_with(scripted::stop_and_resume)) {
+        key_pos += scripted::stop_and_resume.size();
+        just_resumed = true;
+        return {platform::got::event::resumed, 0};
+    }
+    std::size_t n = keys.find(scripted::stop_and_resume, key_pos);
+    n = (n == std::string::npos ? keys.size() : n) - key_pos;
+    return hand(keys, key_pos, std::min(n, capacity), buf);
+}
+
+// Reads exactly as given: each piece of the list is what reads hand over until it is used up, an empty
+// piece a read that finds nothing in the time allowed.
+platform::got read_pieces(unsigned char* buf, std::size_t capacity)
+{
+    if (read_at == read_list.size()) return {platform::got::event::end, 0};
+    const std::string& piece = read_list[read_at];
+    const std::size_t n = std::min(capacity, piece.size() - read_done);
+    const platform::got g = hand(piece, read_done, n, buf);
+    if (read_done == piece.size()) {
+        ++read_at;
+        read_done = 0;
+    }
+    return g;
 }
 
 } // namespace
 
 namespace platform {
 
-void start() {}
-
-bool write_out(const char* bytes, std::size_t n)
+input start()
 {
+    if (terminal) return {true, 0x7F, 0x15, 0x17};
+    return {};
+}
+
+void stop() {}
+
+bool write(text kind, const char* bytes, std::size_t n)
+{
+    if (kind == text::echo && terminal) {
+        echo_record.append(bytes, n);
+        return true;
+    }
     marked.append(bytes, n);
     bare.append(bytes, n);
     ++write_count;
     return true;
 }
 
-std::size_t read_key(char* buf, std::size_t capacity)
+got read(unsigned char* buf, std::size_t capacity, int, wait what)
 {
-    if (key_pos == keys.size()) {
-        marked += terminal ? "[end]" : "[pause end]";
-        return 0;
-    }
-    if (terminal && std::string_view(keys).substr(key_pos).starts_with(scripted::stop_and_resume)) {
-        key_pos += scripted::stop_and_resume.size();
-        return resumed;
-    }
-    if (!terminal) marked += "[pause]";
-    const std::size_t length = terminal ? terminal_key_length(std::string_view(keys).substr(key_pos))
-                                        : utf8::length(static_cast<unsigned char>(keys[key_pos]));
-    std::size_t n = std::min({length, capacity, keys.size() - key_pos});
-    std::memcpy(buf, keys.data() + key_pos, n);
-    key_pos += n;
-    return n;
+    if (pieces) return read_pieces(buf, capacity);
+    return terminal ? read_terminal(buf, capacity, what) : read_stream(buf, capacity, what);
 }
 
-// Every scripted pause is a wait, marked in the transcript.
-std::string_view buffered_key() { return {}; }
-
-std::size_t read_line(char* buf, std::size_t capacity)
+// A piece that reads have begun to take has been typed: the rest of it is the terminal's queue.
+void drop_input()
 {
-    if (line_pos == lines.size()) {
-        marked += "[ask end]";
-        return 0;
+    if (terminal) marked += "[drop]";
+    if (terminal && pieces && read_done > 0) {
+        ++read_at;
+        read_done = 0;
     }
-    std::size_t end = lines.find('\n', line_pos);
-    end = end == std::string::npos ? lines.size() : end + 1;
-    const std::size_t n = std::min(end - line_pos, capacity);
-    const std::string_view line(lines.data() + line_pos, n);
-    marked += "[ask ";
-    marked += line.substr(0, line.find('\n'));
-    marked += "]";
-    std::memcpy(buf, line.data(), n);
-    line_pos += n;
-    return n;
 }
-
-// Every scripted line is a wait, marked in the transcript.
-std::size_t buffered_line(char*, std::size_t) { return 0; }
 
 std::int64_t now_seconds() { return clock_now; }
 
-void stop() {}
-
-void echo(const char* bytes, std::size_t n)
-{
-    if (terminal)
-        echo_record.append(bytes, n);
-    else
-        write_out(bytes, n);
-}
-
-bool edits_lines() { return terminal; }
-unsigned char erase_key() { return 0x7F; }
-
-void waiting(wait next)
-{
-    if (terminal) marked += next == wait::key ? "[pause]" : "[ask]";
-}
-
 bool locale_is_utf8() { return true; }
-
-void drop_typeahead()
-{
-    if (terminal) marked += "[drop]";
-}
-bool input_waiting(wait, std::size_t) { return false; }
 
 } // namespace platform
 
-namespace scripted {
+namespace {
 
-void begin(std::string_view k, std::string_view l, std::int64_t clock)
+void load(bool as_terminal, std::string_view k, std::string_view l, std::int64_t clock)
 {
-    reset_console();
     keys = k;
     key_pos = 0;
     lines = l;
     line_pos = 0;
+    read_list.clear();
+    read_at = 0;
+    read_done = 0;
+    terminal = as_terminal;
+    pieces = false;
+    from_lines = false;
+    just_resumed = false;
     clock_now = clock;
     marked.clear();
     bare.clear();
     write_count = 0;
-    terminal = false;
     echo_record.clear();
+    start_console();
+    reset_console();
 }
 
-void begin_terminal(std::string_view k, std::int64_t clock)
+} // namespace
+
+namespace scripted {
+
+void begin(std::string_view k, std::string_view l, std::int64_t clock) { load(false, k, l, clock); }
+
+void begin_terminal(std::string_view k, std::int64_t clock) { load(true, k, "", clock); }
+
+void begin_reads(std::vector<std::string> reads, bool as_terminal, std::int64_t clock)
 {
-    begin(k, "", clock);
-    terminal = true;
+    load(as_terminal, "", "", clock);
+    read_list = std::move(reads);
+    pieces = true;
 }
 
 const std::string& echoed() { return echo_record; }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace numeriad::scripted {
 
@@ -21,12 +22,19 @@ constexpr std::int64_t default_clock = 1'700'000'000;
 void begin(std::string_view keys, std::string_view lines, std::int64_t clock = default_clock);
 
 // The scripted terminal: keys feed pauses and asks alike, and asks go through the console kit's line
-// editor, echoing apart from the game's output. keys: one key per UTF-8 character, and an escape
-// sequence (ESC [ ... final byte, ESC O and one byte) as one key; `stop_and_resume` stands for the game
-// stopped with Ctrl-Z and resumed. The transcript marks "[pause]" and "[ask]" where each wait begins,
+// editor, echoing apart from the game's output. keys: the bytes typed, made into keys by the kit's key
+// reader as a terminal's are; `stop_and_resume` stands for the game stopped with Ctrl-Z and resumed. Its
+// erase, kill and word-erase keys are DEL, Ctrl-U and Ctrl-W. The transcript marks "[pause]" and "[ask]" where each wait begins,
 // and "[drop]" where the kit drops the keys typed ahead.
 void begin_terminal(std::string_view keys, std::int64_t clock = default_clock);
 inline constexpr std::string_view stop_and_resume = "\xFF";
+
+// Input handed over exactly as the reads say, to the kit's own stream and key code: each string is what
+// reads take (as much of it as each read asks for) until it is used up, and an empty string is a read that
+// finds nothing within the time it was given. After the last, the input has ended. As a terminal (asks
+// edited as on begin_terminal; dropping the keys typed ahead drops the rest of a string that reads have
+// begun to take) or as a pipe. Nothing is marked but "[drop]".
+void begin_reads(std::vector<std::string> reads, bool terminal, std::int64_t clock = default_clock);
 
 // What the line editor has echoed on the scripted terminal.
 const std::string& echoed();

@@ -1,104 +1,205 @@
-// Figures of the page (not a test): the site's weight, the time from navigation to the first line of
-// text, the time the game takes to answer a key at a pause, and screenshots at a desktop and a phone size.
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+// Figures of the page (not a test), in one table: the site's weight and gzip, the time from navigation to
+// the first line drawn, cold and warm, at 1x, 4x and 6x CPU slowdown, the time from a key at a pause to
+// its answer drawn, the renderer's memory over 400 games in one page, Lighthouse's mobile scores; and
+// screenshots at a desktop and a phone size. The site is served compressed, as the README tells a host.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, relative, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launch, look, next_wait, open_game, serve, site } from './tests/harness.mjs';
+import { chromium } from 'playwright-core';
+import { chromium_path, look, next_wait, open_game, site } from './tests/harness.mjs';
 
-const runs = Number(process.env.NUMERIAD_RUNS ?? 15);
+const runs = Number(process.env.NUMERIAD_RUNS ?? 7);
+const games = Number(process.env.NUMERIAD_GAMES ?? 400);
 const shots = resolve(process.env.NUMERIAD_SHOTS ?? 'build-web');
+const lighthouse = process.env.NUMERIAD_LIGHTHOUSE;
 
 const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
-const ms = (n) => `${n.toFixed(1)} ms`;
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-  return `median ${ms(at(0.5))}, p90 ${ms(at(0.9))}, max ${ms(sorted[sorted.length - 1])} (${values.length} runs)`;
+const mib = (n) => `${(n / 1048576).toFixed(1)} MiB`;
+const ms = (n) => `${Math.round(n)} ms`;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const spread = (values) => `${ms(median(values))} (${ms(Math.min(...values))} to ${ms(Math.max(...values))})`;
+const is_package = (name) => /\.(deb|zip|dsc|changes|buildinfo|tar\.\w+)$|^SHA256SUMS$/.test(name);
+
+// Every file of the page, and its gzip at the level a host would use.
+function page_files(dir) {
+  const found = [];
+  for (const name of readdirSync(dir).sort()) {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) found.push(...page_files(path));
+    else if (!is_package(name)) found.push(path);
+  }
+  return found;
+}
+const files = page_files(site).map((path) => {
+  const bytes = readFileSync(path);
+  return { name: relative(site, path), bytes, gzip: gzipSync(bytes, { level: 9 }) };
+});
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+};
+
+// The site as a static host serves it: gzip to a client that takes it, the page revalidated, the rest cached.
+async function serve_compressed() {
+  const by_path = new Map(files.map((f) => [`/${f.name}`, f]));
+  const server = createServer((request, response) => {
+    let path = new URL(request.url, 'http://localhost').pathname;
+    if (path.endsWith('/')) path += 'index.html';
+    const file = by_path.get(decodeURIComponent(path));
+    if (!file) return response.writeHead(404).end();
+    const headers = {
+      'content-type': types[extname(path)] ?? 'application/octet-stream',
+      'cache-control': /\.(html|webmanifest)$|\/sw\.js$/.test(path) ? 'no-cache' : 'max-age=3600',
+      vary: 'accept-encoding',
+    };
+    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && !path.endsWith('.png');
+    if (gzip) headers['content-encoding'] = 'gzip';
+    response.writeHead(200, headers).end(gzip ? file.gzip : file.bytes);
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) };
 }
 
-// Watches the page from outside the game: when the terminal first draws text, and for each key pressed
-// at a pause, when the game's answer has reached the page and when the terminal has drawn it.
+// Watches the page from outside the game: when the terminal first draws text, and for each key pressed at
+// a pause, when the terminal has drawn the game's answer.
 function watch() {
-  const bench = (window.bench = { first_text: null, keys: [], frame: 0 });
-  requestAnimationFrame(function tick() {
-    bench.frame += 1;
-    requestAnimationFrame(tick);
-  });
+  const bench = (window.bench = { first_text: null, keys: [] });
   new MutationObserver((records) => {
     const now = performance.now();
     const rows = document.querySelector('.xterm-rows');
     if (!rows || !records.some((record) => rows.contains(record.target))) return;
     if (bench.first_text === null && rows.textContent.trim() !== '') bench.first_text = now;
     const key = bench.keys[bench.keys.length - 1];
-    if (key && key.drawn === null && window.numeriad.waits() > key.waits) {
-      key.drawn = now;
-      key.frames = bench.frame - key.frame; // 1: drawn in the first frame after the key (this tick runs first)
-    }
+    if (key && key.drawn === null && window.numeriad.waits() > key.waits) key.drawn = now;
   }).observe(document, { subtree: true, childList: true, characterData: true });
   document.addEventListener(
     'keydown',
-    (event) => {
-      bench.keys.push({ pressed: event.timeStamp, frame: bench.frame, waits: window.numeriad.waits(), answered: null, drawn: null });
-    },
+    (event) => bench.keys.push({ pressed: event.timeStamp, waits: window.numeriad.waits(), drawn: null }),
     true,
   );
-  // The game's output reaches the page's story log as it is written, before the game waits again.
-  const answered = () => {
-    const key = bench.keys[bench.keys.length - 1];
-    if (key && key.answered === null && window.numeriad.waits() > key.waits) key.answered = performance.now();
+}
+
+// The first line's time on a page of context, its CPU slowed `rate` times.
+async function first_line(context, url, rate) {
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  await page.addInitScript(watch);
+  await page.goto(url);
+  await page.waitForFunction(() => window.bench.first_text !== null, null, { timeout: 30000 });
+  const time = await page.evaluate(() => window.bench.first_text);
+  return { page, time };
+}
+
+// The renderers of the browser started with this tag, their resident memory summed.
+function renderer_memory(tag) {
+  const procs = readdirSync('/proc').filter((p) => /^\d+$/.test(p));
+  const info = new Map();
+  for (const pid of procs) {
+    try {
+      const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      const ppid = Number(readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+      info.set(Number(pid), { cmdline, ppid });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const root = [...info].find(([, p]) => p.cmdline.includes(tag))?.[0];
+  const under = (pid) => {
+    for (let p = pid; p > 1; p = info.get(p)?.ppid ?? 0) if (p === root) return true;
+    return false;
   };
-  document.addEventListener('DOMContentLoaded', () => {
-    new MutationObserver(answered).observe(document.querySelector('[role="log"]'), { childList: true });
-  });
+  let total = 0;
+  for (const [pid, p] of info) {
+    if (!p.cmdline.includes('--type=renderer') || !under(pid)) continue;
+    const rss = readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+) kB/m);
+    if (rss) total += Number(rss[1]) * 1024;
+  }
+  return total;
 }
 
-// Every file of the site, and gzip.
-let total = 0;
-let total_gzip = 0;
-console.log(`site ${site}:`);
-for (const name of readdirSync(site).sort()) {
-  const bytes = readFileSync(join(site, name));
-  if (!statSync(join(site, name)).isFile()) continue;
-  const gzip = gzipSync(bytes, { level: 9 }).length;
-  total += bytes.length;
-  total_gzip += gzip;
-  console.log(`  ${name.padEnd(22)} ${String(bytes.length).padStart(8)} B  gzip ${String(gzip).padStart(7)} B`);
-}
-console.log(`  ${'total'.padEnd(22)} ${String(total).padStart(8)} B  gzip ${String(total_gzip).padStart(7)} B  (${kib(total)}, gzip ${kib(total_gzip)}; goal under 600 KB)`);
-
-const server = await serve();
-const browser = await launch();
+const tag = `--numeriad-bench=${process.pid}`;
+const browser = await chromium.launch({ executablePath: chromium_path(), headless: true, args: ['--disable-dev-shm-usage', tag] });
+const server = await serve_compressed();
+const rows = [];
+const row = (measure, value, goal = '') => {
+  rows.push([measure, value, goal]);
+  console.error(`${measure}: ${value}`);
+};
 try {
-  const first = [];
-  const answered = [];
-  const drawn = [];
-  const frames = [];
-  for (let i = 0; i < runs; ++i) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } }); // a cold cache each time
-    const page = await context.newPage();
-    await page.addInitScript(watch);
-    await page.goto(server.url);
-    await next_wait(page, 0);
-    await page.waitForFunction(() => window.bench.first_text !== null);
-    first.push(await page.evaluate(() => window.bench.first_text));
+  const total = files.reduce((n, f) => n + f.bytes.length, 0);
+  const total_gzip = files.reduce((n, f) => n + f.gzip.length, 0);
+  for (const f of files) console.error(`  ${f.name.padEnd(24)} ${String(f.bytes.length).padStart(8)} B  gzip ${String(f.gzip.length).padStart(7)} B`);
+  row('site weight (the page, without the packages)', `${kib(total)}, gzip ${kib(total_gzip)}`, 'under 600 KB gzipped');
+  const wasm = files.find((f) => f.name === 'numeriad.wasm');
+  row('of which numeriad.wasm', `${kib(wasm.bytes.length)}, gzip ${kib(wasm.gzip.length)}`);
+
+  for (const rate of [1, 4, 6]) {
+    const cold = [];
+    const warm = [];
+    for (let i = 0; i < runs; ++i) {
+      const context = await browser.newContext({ viewport: { width: 412, height: 823 } }); // an empty cache
+      const first = await first_line(context, server.url, rate);
+      cold.push(first.time);
+      await first.page.evaluate(() => navigator.serviceWorker.ready);
+      await first.page.close();
+      const again = await first_line(context, server.url, rate); // the worker's cache and the compiled code
+      warm.push(again.time);
+      await context.close();
+    }
+    row(`first line drawn at ${rate}x CPU: cold`, spread(cold), rate === 6 ? 'under 800 ms' : '');
+    row(`first line drawn at ${rate}x CPU: warm`, spread(warm), rate === 6 ? 'under 400 ms' : '');
+  }
+
+  // Ten keys at pauses, each to its answer drawn.
+  {
+    const page = await open_game(browser, server.url);
+    await page.evaluate(watch);
+    const drawn = [];
     for (let k = 0; k < 10; ++k) {
       const { waits } = await look(page);
       await page.keyboard.press(k % 2 ? 'Enter' : 'k');
       await next_wait(page, waits);
       await page.waitForFunction(() => window.bench.keys.at(-1).drawn !== null);
     }
-    for (const key of await page.evaluate(() => window.bench.keys)) {
-      answered.push(key.answered - key.pressed);
-      drawn.push(key.drawn - key.pressed);
-      frames.push(key.frames);
-    }
-    await context.close();
+    for (const key of await page.evaluate(() => window.bench.keys)) drawn.push(key.drawn - key.pressed);
+    row('key at a pause to its answer drawn', spread(drawn), 'one frame (16.7 ms)');
+    await page.context().close();
   }
-  console.log(`navigation to the first line drawn: ${summary(first)}; goal under 300 ms`);
-  console.log(`key at a pause to the game's answer on the page: ${summary(answered)}`);
-  console.log(`key at a pause to its answer drawn: ${summary(drawn)}; goal one frame (16.7 ms)`);
-  const first_frame = frames.filter((n) => n <= 1).length;
-  console.log(`answers drawn in the first frame after their key: ${first_frame} of ${frames.length}`);
+
+  // Games one after another in one page: the prologue, a quit, and Enter for the next game.
+  {
+    const page = await open_game(browser, server.url, { clock: null });
+    const cdp = await page.context().newCDPSession(page);
+    const measured = {};
+    for (let game = 1; game <= games; ++game) {
+      for (let i = 0; i < 15; ++i) await page.keyboard.press('Enter');
+      await page.keyboard.type('0');
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.numeriad.state() === 'ended');
+      if (game === 10 || game % 100 === 0) {
+        await cdp.send('HeapProfiler.collectGarbage');
+        await page.waitForTimeout(200);
+        measured[game] = renderer_memory(tag);
+      }
+      if (game < games) {
+        await page.keyboard.press('Enter');
+        await next_wait(page, 0);
+      }
+    }
+    const points = Object.entries(measured).map(([game, bytes]) => `${game}: ${mib(bytes)}`).join(', ');
+    row(`renderer memory after games (${points})`, `${mib(measured[games] - measured[10])} from game 10 to game ${games}`, 'within 20 MB');
+    await page.context().close();
+  }
 
   // Screenshots at the first fight, an answer half typed.
   for (const [name, options] of [
@@ -117,12 +218,41 @@ try {
     while ((await look(page)).state === 'pause') await press('Enter');
     await page.keyboard.type('9');
     await page.waitForTimeout(300);
-    const path = join(shots, `screenshot-${name}.png`);
-    await page.screenshot({ path });
-    console.log(`screenshot: ${path}`);
+    await page.screenshot({ path: join(shots, `screenshot-${name}.png`) });
     await page.context().close();
+  }
+
+  // Lighthouse's mobile run (its simulated slow 4G and 4x CPU), with Debian's chromium.
+  if (lighthouse && existsSync(lighthouse)) {
+    const out = mkdtempSync(join(tmpdir(), 'numeriad-lighthouse-'));
+    try {
+      execFileSync(
+        lighthouse,
+        [server.url, '--quiet', '--output=json', `--output-path=${join(out, 'report.json')}`,
+          '--only-categories=performance,accessibility,best-practices,seo',
+          '--chrome-flags=--headless=new --no-sandbox --disable-dev-shm-usage'],
+        { env: { ...process.env, CHROME_PATH: chromium_path() }, stdio: ['ignore', 'ignore', 'inherit'] },
+      );
+      const report = JSON.parse(readFileSync(join(out, 'report.json'), 'utf8'));
+      const score = (id) => Math.round(report.categories[id].score * 100);
+      const audit = (id) => report.audits[id].displayValue;
+      row('Lighthouse 12 mobile: performance, accessibility, best practices, SEO',
+        `${score('performance')}, ${score('accessibility')}, ${score('best-practices')}, ${score('seo')}`, 'at least 95, 100, 100, 100');
+      row('Lighthouse: first contentful paint, largest contentful paint, total blocking time, layout shift',
+        `${audit('first-contentful-paint')}, ${audit('largest-contentful-paint')}, ${audit('total-blocking-time')}, ${audit('cumulative-layout-shift')}`);
+    } finally {
+      rmSync(out, { recursive: true, force: true });
+    }
+  } else {
+    row('Lighthouse', 'not run (NUMERIAD_LIGHTHOUSE names no lighthouse)');
   }
 } finally {
   await browser.close();
   await server.close();
 }
+
+const cpu = readFileSync('/proc/cpuinfo', 'utf8').match(/^model name\s*:\s*(.*)$/m)?.[1] ?? 'an unknown CPU';
+console.log(`\nThe page in headless Chromium on ${cpu}; medians of ${runs} runs (least to most), viewport 412x823:\n`);
+console.log('| measure | value | goal |');
+console.log('|---|---|---|');
+for (const [measure, value, goal] of rows) console.log(`| ${measure} | ${value} | ${goal} |`);

@@ -1,8 +1,8 @@
 // The page: the terminal, the on-screen pad for touch screens, the offer of a new game, and window.numeriad.
+import * as app from './app.js'; // app: the service worker, the resumed game and the 새 게임 control; first, so the module compiles while the terminal loads
 import { Terminal } from './xterm.mjs';
 import { FitAddon } from './addon-fit.mjs';
 import { Unicode11Addon } from './addon-unicode11.mjs';
-import { start_game } from './game.js';
 
 const narrow = window.matchMedia('(max-width: 600px)').matches;
 const term = new Terminal({
@@ -51,10 +51,10 @@ function on_output(text) {
   while (story.childElementCount > 200) story.firstElementChild.remove();
 }
 
-function new_game() {
+function new_game(resume = false) {
   term.reset();
   story.replaceChildren();
-  game = start_game(term, { on_state, on_output });
+  game = app.start_game(term, { on_state, on_output }, { resume }); // app: journaled, resumed on load
   on_state(game.state());
   term.focus();
 }
@@ -70,7 +70,7 @@ function type(text) {
 
 // xterm hands over composed text whole, so Hangul from an input method arrives as syllables, never jamo.
 term.onData(type);
-new_game_button.addEventListener('click', new_game);
+new_game_button.addEventListener('click', () => new_game());
 
 // Touch screens: the pad types for the player, and a tap on the terminal at a pause is a key.
 const touch = window.matchMedia('(pointer: coarse)');
@@ -112,4 +112,6 @@ window.numeriad = Object.freeze({
   waits: () => game.waits(),
 });
 
-new_game();
+app.register_worker(); // app
+app.new_game_control(() => new_game()); // app
+new_game(true); // app: resumes the journaled game

@@ -1,7 +1,6 @@
 // The platform layer for Linux and other POSIX systems: a terminal (terminal.cpp), or a pipe or file.
 #include "console/platform.hpp"
 
-#include "console/stream.hpp"
 #include "platform/posix/terminal.hpp"
 
 #include <cerrno>
@@ -13,7 +12,8 @@
 namespace numeriad::platform {
 namespace {
 
-bool terminal = false;
+bool tty_started = false; // the terminal's mode and signals are the game's to give back
+bool terminal = false;    // and it reads keys: key mode was had
 
 // Waits until fd is ready for events: a descriptor left non-blocking by whoever started the game says
 // EAGAIN where a blocking one would wait.
@@ -24,13 +24,22 @@ void wait_ready(int fd, short events)
     }
 }
 
-// The stream's reads: the count, 0 at the end of the input; any other refusal is a failure.
-long read_stdin(unsigned char* buf, std::size_t n)
+// A stream's read: what came within the time allowed, or its end; any other refusal is a failure.
+got read_stream(unsigned char* buf, std::size_t n, int timeout_ms)
 {
+    if (timeout_ms >= 0) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        int ready = 0;
+        while ((ready = ::poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+        }
+        if (ready == 0) return {};
+    }
     for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, buf, n);
-        if (got >= 0) return static_cast<long>(got);
+        const ssize_t n_read = ::read(STDIN_FILENO, buf, n);
+        if (n_read > 0) return {got::event::bytes, static_cast<std::size_t>(n_read)};
+        if (n_read == 0) return {got::event::end, 0};
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (timeout_ms >= 0) return {};
             wait_ready(STDIN_FILENO, POLLIN);
         } else if (errno != EINTR) {
             throw failure{false, errno};
@@ -38,19 +47,11 @@ long read_stdin(unsigned char* buf, std::size_t n)
     }
 }
 
-} // namespace
-
-void start()
-{
-    std::signal(SIGPIPE, SIG_IGN);
-    // A terminal that refused key mode edits lines itself: its lines are then read as a stream's.
-    terminal = tty::start() && !tty::line_mode();
-}
-
-void start_output() { std::signal(SIGPIPE, SIG_IGN); }
-
 bool write_out(const char* bytes, std::size_t n)
 {
+    // A closed output is the quiet end of the game, not a signal that kills it.
+    static const bool readied = (std::signal(SIGPIPE, SIG_IGN), true);
+    (void)readied;
     while (n > 0) {
         const ssize_t put = ::write(STDOUT_FILENO, bytes, n);
         if (put > 0) {
@@ -69,48 +70,40 @@ bool write_out(const char* bytes, std::size_t n)
     return true;
 }
 
-std::size_t read_key(char* buf, std::size_t capacity)
+} // namespace
+
+input start()
 {
-    return terminal ? tty::read_key(buf, capacity) : stream_key(read_stdin, buf, capacity);
-}
-
-std::string_view buffered_key() { return terminal ? std::string_view() : stream_buffered_key(); }
-
-// A terminal's lines go through the console kit's editor, so only a stream reads lines here.
-std::size_t read_line(char* buf, std::size_t capacity) { return stream_line(read_stdin, buf, capacity); }
-
-std::size_t buffered_line(char* buf, std::size_t capacity)
-{
-    return terminal ? 0 : stream_buffered_line(buf, capacity);
+    std::signal(SIGPIPE, SIG_IGN);
+    tty_started = tty::start();
+    // A terminal that refused key mode edits its lines itself: to the kit it is then a stream.
+    terminal = tty_started && !tty::line_mode();
+    if (!terminal) return {};
+    return tty::keys();
 }
 
 void stop()
 {
-    if (terminal) tty::stop();
+    if (tty_started) tty::stop();
 }
 
-void echo(const char* bytes, std::size_t n)
+bool write(text kind, const char* bytes, std::size_t n)
 {
-    if (terminal)
+    if (kind == text::echo && terminal) {
         tty::echo(bytes, n);
-    else
-        write_out(bytes, n);
+        return true;
+    }
+    return write_out(bytes, n);
 }
 
-bool edits_lines() { return terminal; }
+got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait)
+{
+    return tty_started ? tty::read(buf, capacity, timeout_ms) : read_stream(buf, capacity, timeout_ms);
+}
 
-unsigned char erase_key() { return terminal ? tty::erase_key() : 0x7F; }
-
-void waiting(wait) {}
-
-void drop_typeahead()
+void drop_input()
 {
     if (terminal) tty::drop_typeahead();
-}
-
-bool input_waiting(wait next, std::size_t capacity)
-{
-    return !terminal && stream_waiting(next == wait::line, capacity);
 }
 
 std::int64_t now_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }

@@ -1,8 +1,7 @@
-// The POSIX terminal as the game's keyboard: key mode from start to exit, whole keys, signals that guard the mode.
+// The POSIX terminal as the game's keyboard: key mode from start to exit, bounded reads, signals that guard the mode.
 #include "platform/posix/terminal.hpp"
 
 #include "console/platform.hpp"
-#include "console/utf8.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -42,11 +41,6 @@ volatile std::sig_atomic_t word_erase_char = 0x17;
 
 bool output_is_terminal = false;
 int echo_fd = STDIN_FILENO;
-int held = -1; // a byte read that could not continue the key before it: the next key starts with it
-
-constexpr unsigned char escape = 0x1B;
-// How long the rest of a character or an escape sequence is awaited: enough for a slow link.
-constexpr int rest_ms = 100;
 
 // The flags key mode sets or clears, which a switch is checked by. A terminal found raw (-opost) would
 // staircase the game's lines; one found with ISTRIP would cut every Hangul byte to seven bits.
@@ -302,119 +296,6 @@ bool wait_input(int timeout_ms)
     return ready > 0;
 }
 
-enum class first { key, end, resumed };
-
-// The first byte of a key, waiting as long as it takes.
-first first_byte(unsigned char& byte)
-{
-    if (held >= 0) {
-        byte = static_cast<unsigned char>(held);
-        held = -1;
-        return first::key;
-    }
-    for (;;) {
-        if (resumed_flag != 0) {
-            resumed_flag = 0;
-            return first::resumed;
-        }
-        const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
-        if (got == 1) {
-            if (resumed_flag == 0) return first::key;
-            // Resumed just before this read: redraw first, then this key.
-            resumed_flag = 0;
-            held = byte;
-            return first::resumed;
-        }
-        // With VMIN 1, a read of nothing is a hangup; EIO is a hangup too, or a background process
-        // group that can no longer read its terminal. Either way no key will come.
-        if (got == 0 || errno == EIO) return first::end;
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_input(-1);
-            continue;
-        }
-        throw failure{false, errno};
-    }
-}
-
-// One more byte of a key that is arriving; false when none comes in time (or the terminal fails: the
-// next key's read then tells why).
-bool next_byte(unsigned char& byte)
-{
-    const std::int64_t deadline = now_ms() + rest_ms;
-    for (;;) {
-        const std::int64_t left = deadline - now_ms();
-        if (left <= 0) return false;
-        if (!wait_input(static_cast<int>(left))) continue;
-        const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
-        if (got == 1) return true;
-        if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) return false;
-    }
-}
-
-// The bytes of one key; those beyond the capacity are read and dropped.
-struct key_bytes {
-    char* buf;
-    std::size_t capacity;
-    std::size_t n = 0;
-    void put(unsigned char byte)
-    {
-        if (n < capacity) buf[n++] = static_cast<char>(byte);
-    }
-};
-
-// The continuation bytes of a character; a byte that cannot continue it is kept as the next key.
-void read_character(key_bytes& key, unsigned char lead)
-{
-    const std::size_t want = utf8::length(lead);
-    unsigned char byte = 0;
-    for (std::size_t i = 1; i < want; ++i) {
-        if (!next_byte(byte)) return;
-        if (!utf8::continuation(byte)) {
-            held = byte;
-            return;
-        }
-        key.put(byte);
-    }
-}
-
-// After ESC: a control sequence (CSI, or SS3) to its final byte, a string (OSC, DCS, APC, PM, SOS)
-// to BEL or ST, or Alt and one character. ESC alone when nothing follows in time.
-void read_escape(key_bytes& key)
-{
-    unsigned char byte = 0;
-    if (!next_byte(byte)) return;
-    if (byte == escape) {
-        held = byte;
-        return;
-    }
-    key.put(byte);
-    if (byte == '[' || byte == 'O') {
-        while (next_byte(byte)) {
-            if (byte >= 0x20 && byte <= 0x3F) {
-                key.put(byte);
-                continue;
-            }
-            if (byte >= 0x40 && byte <= 0x7E)
-                key.put(byte);
-            else
-                held = byte;
-            return;
-        }
-        return;
-    }
-    if (byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X') {
-        bool after_escape = false;
-        while (next_byte(byte)) {
-            key.put(byte);
-            if (byte == 0x07 || (after_escape && byte == '\\')) return;
-            after_escape = byte == escape;
-        }
-        return;
-    }
-    read_character(key, byte);
-}
-
 void stop_at_exit() { stop(); }
 
 } // namespace
@@ -459,22 +340,35 @@ void stop()
     const guard_signals guard;
     give_back(true);
     owned = 0;
-    held = -1;
 }
 
-std::size_t read_key(char* buf, std::size_t capacity)
+got read(unsigned char* buf, std::size_t capacity, int timeout_ms)
 {
-    unsigned char byte = 0;
-    const first got = first_byte(byte);
-    if (got == first::end) return 0;
-    if (got == first::resumed) return resumed;
-    key_bytes key{buf, capacity};
-    key.put(byte);
-    if (byte == escape)
-        read_escape(key);
-    else
-        read_character(key, byte);
-    return key.n;
+    const std::int64_t deadline = now_ms() + timeout_ms;
+    for (;;) {
+        if (resumed_flag != 0) {
+            resumed_flag = 0;
+            return {got::event::resumed, 0};
+        }
+        // Without a bound the read itself waits (a stop and resume interrupts it); with one, poll does.
+        if (timeout_ms >= 0) {
+            const std::int64_t left = deadline - now_ms();
+            if (!wait_input(static_cast<int>(left > 0 ? left : 0))) {
+                if (resumed_flag == 0 && now_ms() >= deadline) return {};
+                continue;
+            }
+        }
+        const ssize_t n = ::read(STDIN_FILENO, buf, capacity);
+        if (n > 0) return {got::event::bytes, static_cast<std::size_t>(n)};
+        // With VMIN 1, a read of nothing is a hangup; EIO is a hangup too, or a background process
+        // group that can no longer read its terminal. Either way no key will come.
+        if (n == 0 || errno == EIO) return {got::event::end, 0};
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (timeout_ms < 0) wait_input(-1);
+        } else if (errno != EINTR) {
+            throw failure{false, errno};
+        }
+    }
 }
 
 void echo(const char* bytes, std::size_t n)
@@ -488,9 +382,11 @@ void echo(const char* bytes, std::size_t n)
     }
 }
 
-unsigned char erase_key() { return static_cast<unsigned char>(erase_char); }
-unsigned char kill_key() { return static_cast<unsigned char>(kill_char); }
-unsigned char word_erase_key() { return static_cast<unsigned char>(word_erase_char); }
+input keys()
+{
+    return {true, static_cast<unsigned char>(erase_char), static_cast<unsigned char>(kill_char),
+            static_cast<unsigned char>(word_erase_char)};
+}
 
 bool line_mode() { return refused != 0; }
 
@@ -498,7 +394,6 @@ bool hung_up(int error) { return output_is_terminal && (error == EIO || error ==
 
 void drop_typeahead()
 {
-    held = -1;
     if (foreground()) discard_input();
 }
 

@@ -1,5 +1,7 @@
-// The POSIX terminal as the game's keyboard: key mode, the key reader and the signals that guard the mode.
+// The POSIX terminal as the game's keyboard: key mode, the bounded read and the signals that guard the mode.
 #pragma once
+
+#include "console/platform.hpp"
 
 #include <cstddef>
 
@@ -15,18 +17,16 @@ bool start();
 // Safe to call more than once.
 void stop();
 
-// Reads one key (see platform::read_key): one UTF-8 character, or one whole escape sequence, truncated
-// to capacity but always read to its end. Throws platform::failure when the terminal refuses a read.
-std::size_t read_key(char* buf, std::size_t capacity);
+// Reads the bytes typed (see platform::read). A hung-up terminal is the end of the input. Throws
+// platform::failure when the terminal refuses a read for another reason.
+got read(unsigned char* buf, std::size_t capacity, int timeout_ms);
 
 // Writes to the terminal itself, where it would have shown the typed keys.
 void echo(const char* bytes, std::size_t n);
 
-// The terminal's editing characters (erase, kill the line, erase a word) in the mode to give back: as
-// found at start, and as found again at each resume. 0 (_POSIX_VDISABLE) for one switched off.
-unsigned char erase_key();
-unsigned char kill_key();
-unsigned char word_erase_key();
+// The terminal, with the erase, kill and word-erase characters of the mode found at start
+// (0, _POSIX_VDISABLE, for one switched off).
+input keys();
 
 // True once the terminal has refused key mode (checked by reading the mode back after each switch):
 // the game then plays in the terminal's own line mode, as it was found, which echoes and edits every
@@ -38,7 +38,7 @@ bool line_mode();
 // has hung up: the quiet end of the game, as a closed pipe is.
 bool hung_up(int error);
 
-// Discards the keys typed ahead: the terminal's input queue and any byte the key reader holds back.
+// Discards the keys typed ahead in the terminal's input queue.
 void drop_typeahead();
 
 } // namespace numeriad::platform::tty

@@ -1,70 +1,54 @@
-// The platform layer for a browser page: a terminal on the page, with Asyncify suspending the game at each wait.
+// The platform layer for a browser page: a terminal on the page, with Asyncify suspending the game at each read.
 #include "console/platform.hpp"
 
 #include <emscripten.h>
 
 // The page hands the module a `host` (see web/game.js) that draws the terminal, keeps the transcript and
-// queues the keys typed; these calls are the whole of what the game and the page say to each other.
+// queues the bytes typed; these calls are the whole of what the game and the page say to each other.
 
 // Output bytes go to the terminal, and into the transcript when they are the game's own.
 EM_JS(void, host_write, (const char* bytes, std::size_t n, bool game_output), {
     Module.host.write(HEAPU8.slice(bytes, bytes + n), game_output);
 });
 
-// Suspends the game until the page has a key; copies it (one character or one escape sequence, cut to the
-// capacity) and returns its length.
-EM_ASYNC_JS(std::size_t, host_read_key, (char* buf, std::size_t capacity), {
-    const key = await Module.host.next_key();
-    const n = Math.min(key.length, capacity);
-    HEAPU8.set(key.subarray(0, n), buf);
+// Suspends the game until the page has bytes typed, or until timeout_ms have passed (never when it is
+// negative); copies at most capacity of them and returns their count. The page is told what the game
+// waits for: "pause", "ask", or "" for the rest of a key.
+EM_ASYNC_JS(std::size_t, host_read, (unsigned char* buf, std::size_t capacity, int timeout_ms, int what), {
+    const kind = what === 0 ? "pause" : what === 3 ? "" : "ask";
+    const bytes = await Module.host.read(capacity, timeout_ms, kind);
+    const n = Math.min(bytes.length, capacity);
+    HEAPU8.set(bytes.subarray(0, n), buf);
     return n;
 });
 
-EM_JS(void, host_waiting, (bool line), { Module.host.waiting(line ? "ask" : "pause"); });
-
 EM_JS(void, host_stop, (), { Module.host.stopped(); });
 
-EM_JS(double, host_now, (), { return Math.floor(Date.now() / 1000); });
+EM_JS(double, host_now, (), { return Module.host.now(); });
 
 namespace numeriad::platform {
 
-void start() {}
+static_assert(static_cast<int>(wait::pause) == 0 && static_cast<int>(wait::rest) == 3);
 
-void start_output() {}
+// The page's terminal sends DEL for Backspace, and its lines are edited by the console kit, key by key.
+input start() { return {true, 0x7F, 0x15, 0x17}; }
 
 void stop() { host_stop(); }
 
-bool write_out(const char* bytes, std::size_t n)
+bool write(text kind, const char* bytes, std::size_t n)
 {
-    host_write(bytes, n, true);
+    host_write(bytes, n, kind == text::output);
     return true;
 }
 
-void echo(const char* bytes, std::size_t n) { host_write(bytes, n, false); }
-
-// The page never runs out of keys: it waits for the next one for as long as the player takes.
-std::size_t read_key(char* buf, std::size_t capacity) { return host_read_key(buf, capacity); }
-
-// Every key is waited for: the page shows the text before it first.
-std::string_view buffered_key() { return {}; }
-
-// Asks are edited by the console kit's own line editor, key by key, exactly as on a terminal.
-bool edits_lines() { return true; }
-
-unsigned char erase_key() { return 0x7F; }
-
-// Never called: edits_lines() is true, so every ask goes through the line editor.
-std::size_t read_line(char*, std::size_t) { return 0; }
-
-std::size_t buffered_line(char*, std::size_t) { return 0; }
+// The page never runs out of input: it waits for the next bytes for as long as the player takes.
+got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait what)
+{
+    return {got::event::bytes, host_read(buf, capacity, timeout_ms, static_cast<int>(what))};
+}
 
 // The page keeps keys typed ahead in order, as a terminal keeps them.
-void drop_typeahead() {}
-
-// Every wait shows its text first, as on a terminal.
-bool input_waiting(wait, std::size_t) { return false; }
-
-void waiting(wait next) { host_waiting(next == wait::line); }
+void drop_input() {}
 
 bool locale_is_utf8() { return true; }
 

@@ -21,12 +21,25 @@ const types = {
   '.mjs': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
 };
 
-// Serves the site's files on 127.0.0.1 at a free port, nothing outside it.
-export async function serve(dir = site) {
+// Serves the site's files on 127.0.0.1 at a free port, nothing outside it; with a prefix, at that path
+// (e.g. '/games/numeriad/') and nothing elsewhere. The returned `dir` may be changed to serve another site,
+// `requests` counts the requests for each path, and `stop()` also drops the connections open.
+export async function serve(dir = site, { prefix = '/' } = {}) {
+  const served = { dir, requests: new Map() };
   const server = createServer((request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const dir = served.dir;
+    let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    served.requests.set(path, (served.requests.get(path) ?? 0) + 1);
+    if (!path.startsWith(prefix)) {
+      response.writeHead(404).end();
+      return;
+    }
+    path = '/' + path.slice(prefix.length);
     const file = resolve(dir, '.' + (path.endsWith('/') ? path + 'index.html' : path));
     if ((file !== dir && !file.startsWith(dir + sep)) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404).end();
@@ -36,7 +49,16 @@ export async function serve(dir = site) {
     createReadStream(file).pipe(response);
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) };
+  const close = () => new Promise((done) => server.close(done));
+  return Object.assign(served, {
+    url: `http://127.0.0.1:${server.address().port}${prefix}`,
+    close,
+    stop: () => {
+      const closed = close();
+      server.closeAllConnections();
+      return closed;
+    },
+  });
 }
 
 // Debian's chromium: $CHROMIUM, or chromium on PATH, or /usr/bin/chromium.

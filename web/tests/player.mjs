@@ -1,5 +1,6 @@
 // A player who reads the game's problems and prompts from the transcript and plays a route to its end,
 // with the real keyboard or with the on-screen pad; it keeps what it typed, to replay it natively.
+import { readFileSync } from 'node:fs';
 import { next_wait } from './harness.mjs';
 
 // The value of a problem such as "12 + 34 * 5 = ?!?!", in the game's signed 32-bit arithmetic; null when
@@ -28,33 +29,23 @@ export function solve(line) {
   return Number(BigInt.asIntN(32, total));
 }
 
-// What a route types at each choice prompt: the start prompt, every spare prompt, the temple's choice.
-export const routes = {
-  mercy: { start: '1', spare: '1', temple: '1' },
-  kill: { start: '1', spare: '0', temple: '2' },
-  neutral: { start: '-1', spare: '1', temple: '1' },
-};
+// The routes and the questions along them, from tests/routes.txt, which the native route tests read too:
+// each route's answers at the start prompt, every spare prompt and the temple's choice, and for each
+// question what is typed there (a number, or the route's own start, spare or temple answer).
+const table = readFileSync(new URL('../../tests/routes.txt', import.meta.url), 'utf8')
+  .split('\n')
+  .filter((line) => line !== '' && !line.startsWith('#'))
+  .map((line) => line.split('\t'));
+
+export const routes = Object.fromEntries(
+  table.filter((f) => f[0] === 'route').map(([, name, start, spare, temple]) => [name, { start, spare, temple }]),
+);
+const prompts = new Map(table.filter((f) => f[0] === 'ask').map(([, question, typed]) => [question, typed]));
 
 // The answer typed at an ask whose question is this line; throws on a question no route knows.
 export function answer_for(line, route) {
-  const prompts = {
-    '예...1 아니요...0': route.start,
-    '자비...1 처형...0': route.spare,
-    '대사를 말하고 싶다면 0과 1중 아무 키나 누르십시오.': '1',
-    '대사를 말하고 싶다면 0, 1, 2중 아무 키나 누르십시오.': '1',
-    '1...예  2... 아니오': '1',
-    '자비...1 공격...0': '1',
-    '1...자비 2....공격': route.temple,
-    '자비..1 공격..2': route.temple,
-    '1....자비 2....공격': '2',
-    '공격....아무 키나 누르시오 ': '1',
-    '공격...아무키나 누르시오.': '1',
-    '공격...press any key.': '1',
-    '자비...1 공격...2 도망...3': '3',
-    '들어 보시겠습니까? 예..1 아니오..2': '2',
-    '수락...1 거절...2': '2',
-  };
-  if (line in prompts) return prompts[line];
+  const typed = prompts.get(line);
+  if (typed !== undefined) return ['start', 'spare', 'temple'].includes(typed) ? route[typed] : typed;
   const value = solve(line);
   if (value === null) throw new Error(`an ask no route answers: ${JSON.stringify(line)}`);
   return String(value);

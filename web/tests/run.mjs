@@ -2,3 +2,4 @@
 import './console.test.mjs';
 import './phone.test.mjs';
 import './routes.test.mjs';
+import './app.test.mjs';

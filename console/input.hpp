@@ -1,0 +1,42 @@
+// The console kit's input, for every platform: the bytes the platform hands over, in one buffer shared by
+// keys and lines so neither takes bytes meant for the other; whole keys, lines, and the type-ahead rule.
+#pragma once
+
+#include "console/platform.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+namespace numeriad::input {
+
+// Reads the input the platform described from now on, with nothing buffered.
+void use(const platform::input& described);
+const platform::input& described();
+
+// A read_key result besides a key's length: the game was stopped and has just been resumed.
+inline constexpr std::size_t resumed = static_cast<std::size_t>(-1);
+
+// Reads one key into buf: one UTF-8 character, or at a terminal one whole escape sequence (CSI or SS3 to
+// its final byte, OSC, DCS, APC, PM or SOS to BEL or ST, or Alt and one character). The rest of a key
+// begun is awaited 100 ms at a terminal, as long as it takes on a stream; a byte that cannot continue the
+// key is kept as the next one. Truncated to capacity but always read to its end. Returns its length, 0
+// when the input has ended, or `resumed`. At a terminal every call is told to the platform as a wait.
+std::size_t read_key(char* buf, std::size_t capacity, platform::wait what);
+
+// The next key of a stream as read_key would take it, when it is already buffered whole: its bytes,
+// where they lie until the next read; empty when it is not (always at a terminal, where each wait shows
+// its text first).
+std::string_view buffered_key();
+
+// The stream's next line through its line break, at most capacity bytes, when all of that is already
+// buffered: its length; 0 when it is not.
+std::size_t buffered_line(char* buf, std::size_t capacity);
+
+// The stream's next line through its line break, at most capacity bytes, waiting for it: its length, 0
+// when the input has ended.
+std::size_t read_line(char* buf, std::size_t capacity);
+
+// Discards the keys typed ahead at a terminal: those buffered here, and those its queue holds.
+void drop_typeahead();
+
+} // namespace numeriad::input

@@ -1,0 +1,290 @@
+// The page as an app: installable, played offline after one visit (at a sub-path), resumed after a reload
+// to the same screen and transcript, a damaged journal replaced by a new game with a note, a new build's
+// cache in place of the old one, one fetch of the module for many games, and the site's weight.
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { gzipSync } from 'node:zlib';
+import { after, before, describe, it } from 'node:test';
+import { chromium } from 'playwright-core';
+import { chromium_path, launch, look, native, next_wait, open_game, second, serve, site } from './harness.mjs';
+import { answer_for } from './player.mjs';
+
+const opening = 'PLEASE PRESS ENTER KEY....\n\n';
+const journal_key = (path) => `numeriad:journal:${path}`;
+
+// Presses a key at each of n pauses; what a pipe is given for them.
+async function pauses(page, n, key = 'Enter') {
+  for (let i = 0; i < n; ++i) {
+    const { state, waits } = await look(page);
+    assert.equal(state, 'pause');
+    await page.keyboard.press(key);
+    await next_wait(page, waits);
+  }
+  return (key === 'Enter' ? '\n' : key).repeat(n);
+}
+
+async function line(page, text) {
+  const { state, waits } = await look(page);
+  assert.equal(state, 'ask');
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+  await next_wait(page, waits);
+  return text + '\n';
+}
+
+// The terminal's rows as drawn, and where its cursor is, once what was written is on the screen.
+const screen = (page) =>
+  page.evaluate(async () => {
+    for (let i = 0; i < 3; ++i) await new Promise((done) => setTimeout(() => requestAnimationFrame(done)));
+    const rows = [...document.querySelectorAll('.xterm-rows > div')];
+    return {
+      rows: rows.map((r) => r.textContent.trimEnd()),
+      cursor: rows.findIndex((r) => r.querySelector('.xterm-cursor')),
+    };
+  });
+
+// Reloads the page and waits until its game stands at a wait again (the journaled one, or a new one).
+async function reload(page) {
+  await page.reload();
+  await next_wait(page, 0);
+}
+
+// What a reload must give back: the wait, the screen, the transcript, to the byte.
+async function snapshot(page) {
+  return { ...(await look(page)), screen: await screen(page) };
+}
+
+const last_line = (text) => text.replace(/\n+$/, '').split('\n').pop();
+
+describe('the page as an app', () => {
+  let server;
+  let browser;
+  before(async () => {
+    server = await serve(site, { prefix: '/games/numeriad/' });
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+  const open_page = (options) => open_game(browser, server.url, options);
+  const worker_ready = (page) => page.evaluate(() => navigator.serviceWorker.ready.then(() => Boolean(navigator.serviceWorker.controller) || new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', () => done(true), { once: true }))));
+
+  it('can be installed: Chromium finds nothing missing, and the manifest names its icons', async () => {
+    const profile = mkdtempSync(join(tmpdir(), 'numeriad-profile-'));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: chromium_path(),
+      headless: true,
+      args: ['--disable-dev-shm-usage'],
+    });
+    try {
+      const page = context.pages()[0] ?? (await context.newPage());
+      await page.goto(server.url);
+      await next_wait(page, 0);
+      await worker_ready(page);
+      const cdp = await context.newCDPSession(page);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const parsed = JSON.parse((await cdp.send('Page.getAppManifest')).data);
+      assert.equal(parsed.short_name, '누메리아드');
+      assert.equal(parsed.display, 'standalone');
+      assert.equal(parsed.start_url, './');
+      for (const icon of parsed.icons) {
+        const png = await (await page.request.get(new URL(icon.src, server.url).href)).body();
+        assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+      }
+      assert.ok(parsed.icons.some((icon) => icon.purpose === 'maskable'));
+    } finally {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
+  });
+
+  it('after one visit at a sub-path, a reload with no network plays the game', async () => {
+    const offline = await serve(site, { prefix: '/games/numeriad/' });
+    const page = await open_game(browser, offline.url);
+    await worker_ready(page);
+    await offline.stop();
+    await page.context().setOffline(true);
+    await reload(page);
+    let given = await pauses(page, 15, 'k');
+    given += await line(page, '0');
+    const { state, transcript } = await look(page);
+    assert.equal(state, 'ended');
+    assert.equal(transcript, native(given));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  it('resumes after a reload at a pause and at a half-typed answer, byte for byte', async () => {
+    const page = await open_page();
+    let given = await pauses(page, 5, 'x');
+    let before = await snapshot(page);
+    await reload(page);
+    assert.deepEqual(await snapshot(page), before);
+    assert.match(await page.textContent('#app-status'), /이어 합니다/);
+
+    given += await pauses(page, 10);
+    given += await line(page, '1');
+    while ((await look(page)).state === 'pause') given += await pauses(page, 1);
+    const question = last_line((await look(page)).transcript);
+    await page.keyboard.type('12');
+    before = await snapshot(page);
+    assert.match(before.screen.rows[before.screen.cursor], /12$/);
+    await reload(page);
+    assert.deepEqual(await snapshot(page), before);
+
+    // The answer goes on from what was typed before the reload.
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    given += await line(page, answer_for(question, { start: '1', spare: '1', temple: '1' }));
+    while ((await look(page)).state === 'pause') given += await pauses(page, 1);
+    // Over a pipe the input ends there, which the game meets with one line break.
+    assert.equal((await look(page)).transcript + '\n', native(given));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  it('keeps the journal bounded over restarts, and resumes after one to the same screen', async () => {
+    const page = await open_page();
+    const sizes = [];
+    let given = '';
+    for (let game = 0; game < 4; ++game) {
+      given += await pauses(page, 15);
+      given += await line(page, '1');
+      while ((await look(page)).state === 'pause') given += await pauses(page, 1);
+      given += await line(page, '-1'); // a wrong sum: the game starts over
+      while (!(await look(page)).transcript.endsWith(opening)) given += await pauses(page, 1);
+      sizes.push(await page.evaluate((key) => localStorage.getItem(key).length, journal_key('/games/numeriad/')));
+    }
+    assert.equal(new Set(sizes).size, 1, `the journal's size after each restart: ${sizes}`);
+    given += await pauses(page, 3, 'q');
+    const before = await snapshot(page);
+    const whole = native(given).slice(0, -1); // but the line break at the end of a pipe's input
+    assert.equal(before.transcript, whole);
+    await reload(page);
+    const after = await snapshot(page);
+    // The transcript goes back to the last start of the script; the screen and the wait are the same.
+    assert.deepEqual(after, { ...before, transcript: whole.slice(whole.lastIndexOf(opening)) });
+    await page.context().close();
+  });
+
+  for (const [damage, change] of [
+    ['a record that is not JSON', () => '{"version":1,"reads":'],
+    ['a record that replays elsewhere', (text) => text.replace(/"hash":\d+/, '"hash":7')],
+    ['a record with a changed key', (text) => text.replace('"x"', '"7"')],
+  ]) {
+    it(`drops ${damage} with a note and starts a new game`, async () => {
+      const page = await open_page();
+      await pauses(page, 4, 'x');
+      const key = journal_key('/games/numeriad/');
+      const text = await page.evaluate((key) => localStorage.getItem(key), key);
+      const changed = change(text);
+      assert.notEqual(changed, text);
+      await page.evaluate(([key, changed]) => localStorage.setItem(key, changed), [key, changed]);
+      await reload(page);
+      assert.deepEqual(await look(page), { state: 'pause', waits: 1, transcript: opening });
+      const note = '저장된 게임을 이어 할 수 없어 새 게임을 시작합니다.';
+      assert.equal(await page.textContent('#app-status'), note);
+      assert.equal((await screen(page)).rows[0], `[${note}]`);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    });
+  }
+
+  it('starts over with the 새 게임 control, and a new game is not resumed', async () => {
+    const page = await open_page();
+    await pauses(page, 6, 'x');
+    await page.click('#restart');
+    await next_wait(page, 0);
+    assert.deepEqual(await look(page), { state: 'pause', waits: 1, transcript: opening });
+    await reload(page);
+    assert.deepEqual(await look(page), { state: 'pause', waits: 1, transcript: opening });
+    await page.context().close();
+  });
+
+  it('fetches and compiles the module once for three games in a page', async () => {
+    const page = await browser.newPage();
+    const fetched = [];
+    page.on('request', (request) => {
+      if (request.url().endsWith('.wasm')) fetched.push(request.url());
+    });
+    await page.clock.setFixedTime(new Date(second));
+    await page.goto(server.url);
+    for (let game = 0; game < 3; ++game) {
+      await next_wait(page, 0);
+      await pauses(page, 15);
+      await line(page, '0');
+      assert.equal((await look(page)).state, 'ended');
+      await page.keyboard.press('Enter');
+    }
+    assert.equal(fetched.length, 1);
+    await page.close();
+  });
+});
+
+describe('a new build of the site', () => {
+  const copy = mkdtempSync(join(tmpdir(), 'numeriad-site-'));
+  after(() => rmSync(copy, { recursive: true, force: true }));
+
+  it('replaces the old cache, and the page after the next load is the new one', async () => {
+    cpSync(site, copy, { recursive: true });
+    const server = await serve(copy);
+    const browser = await launch();
+    try {
+      const page = await open_game(browser, server.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const caches_now = () => page.evaluate(() => caches.keys());
+      // Waits until the page's origin has exactly one cache, other than `old`; its name.
+      const one_cache = async (old) => {
+        for (let tries = 0; tries < 150; ++tries) {
+          const names = await caches_now();
+          if (names.length === 1 && names[0] !== old) return names[0];
+          await page.waitForTimeout(100);
+        }
+        throw new Error(`the caches stayed ${await caches_now()}`);
+      };
+      const old_cache = await one_cache(null);
+
+      // A new build: another page, and sw.js names the build anew.
+      const page_file = join(copy, 'index.html');
+      writeFileSync(page_file, readFileSync(page_file, 'utf8').replace('</body>', '<!-- the new build -->\n</body>'));
+      const worker = join(copy, 'sw.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8').replace(/^const build = .*$/m, "const build = 'unbuilt';"));
+      execFileSync('node', [new URL('../site.mjs', import.meta.url).pathname, 'precache', copy]);
+
+      await reload(page); // the new worker is found, fills its cache, takes over and drops the old one
+      const new_cache = await one_cache(old_cache);
+      const build = readFileSync(worker, 'utf8').match(/^const build = '(\w+)'/m)[1];
+      assert.ok(new_cache.endsWith(`:${build}`), `${new_cache} for the build ${build}`);
+      server.dir = '/nonexistent'; // nothing more from the network
+      await page.context().setOffline(true);
+      await reload(page);
+      assert.match(await page.content(), /the new build/);
+      assert.equal((await look(page)).transcript, opening);
+    } finally {
+      await browser.close();
+      await server.stop();
+    }
+  });
+});
+
+describe('the site', () => {
+  it('weighs under 600 KB gzipped, its icons and fonts included, the packages to download aside', () => {
+    const files = [];
+    const walk = (dir) => {
+      for (const name of readdirSync(dir)) {
+        const path = join(dir, name);
+        if (statSync(path).isDirectory()) walk(path);
+        else if (!/\.(deb|zip|dsc|changes|buildinfo|tar\.\w+)$|^SHA256SUMS$/.test(name)) files.push(path);
+      }
+    };
+    walk(site);
+    const gzipped = files.reduce((n, file) => n + gzipSync(readFileSync(file), { level: 9 }).length, 0);
+    assert.ok(files.some((file) => file.endsWith('.png')));
+    assert.ok(gzipped < 600 * 1000, `${gzipped} bytes gzipped`);
+  });
+});
