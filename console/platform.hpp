@@ -64,6 +64,10 @@ struct got {
 // Reads up to capacity (at least 1) bytes of input as they arrive, waiting at most timeout_ms for the first.
 got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait what);
 
+// The width of the terminal the game is shown on, in columns, as it is now (it can change while the game
+// runs); 0 when it is not known, or the output is no terminal.
+std::size_t columns();
+
 // Discards the keys the terminal holds typed ahead; nothing on a stream.
 void drop_input();
 

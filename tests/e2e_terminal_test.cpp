@@ -485,6 +485,46 @@ TEST(EndToEndKeyboard, TheGameEditsAnswers)
     }
 }
 
+TEST(EndToEndKeyboard, BackspaceTakesBackWhatTheScreenShows)
+{
+    // At the start prompt of a terminal 120 columns wide, as a terminal emulator draws it: the last row
+    // and where the cursor stands on it, then Enter, which reads 0 and ends the game.
+    struct screen_case {
+        std::string typed;
+        std::string last_row;
+        std::size_t cursor_column;
+    };
+    const screen_case cases[] = {
+        {"  \xf0\x9f\x9f\xa5\x7f" "0", "  0", 3},                        // U+1F7E5 takes two columns
+        {"  \xe2\x9a\xa1\x7f" "0", "  0", 3},                             // U+26A1
+        {"1\xcc\x81\x7f" "0", "0", 1},                                     // a combining mark is refused
+        {std::string(119, ' ') + "가\x7f\x7f" "0", std::string(118, ' ') + "0", 119}, // wide, last column
+        {std::string(121, ' ') + "\x7f\x7f\x7f" "0", std::string(118, ' ') + "0", 119}, // back up a row
+    };
+    for (const screen_case& c : cases) {
+        const std::string name = ::testing::PrintToString(c.typed.substr(c.typed.size() > 8 ? c.typed.size() - 8 : 0));
+        game g = launch_custom({});
+        std::string raw;
+        ASSERT_TRUE(settle_raw(g, raw)) << name;
+        send(g, std::string(15, '\r'));
+        ASSERT_TRUE(settle_raw(g, raw)) << name;
+        send(g, c.typed);
+        ASSERT_TRUE(settle_raw(g, raw)) << name;
+        const std::string screen = screen_of(raw);
+        const std::size_t cursor_at = screen.rfind("cursor ");
+        ASSERT_NE(cursor_at, std::string::npos) << screen;
+        const std::size_t row_at = screen.rfind('\n', cursor_at - 2);
+        const std::string last = screen.substr(row_at + 1, cursor_at - 1 - (row_at + 1));
+        EXPECT_EQ(last, c.last_row) << name;
+        const auto rows = static_cast<std::size_t>(std::count(screen.begin(), screen.begin() + static_cast<long>(cursor_at), '\n'));
+        EXPECT_EQ(screen.substr(cursor_at), "cursor " + std::to_string(rows - 1) + " " + std::to_string(c.cursor_column) + "\n")
+            << name;
+        send(g, "\r");
+        EXPECT_TRUE(exited_cleanly(wait_end(g))) << name;
+        finish(g);
+    }
+}
+
 TEST(EndToEndKeyboard, KeysTypedAfterAnAnswerAreEchoedOnce)
 {
     // 1 plays the first path, whose first wait is a pause: the k typed with the answer is its key, echoed

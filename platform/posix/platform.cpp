@@ -101,6 +101,8 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait)
     return tty_started ? tty::read(buf, capacity, timeout_ms) : read_stream(buf, capacity, timeout_ms);
 }
 
+std::size_t columns() { return terminal ? tty::columns() : 0; }
+
 void drop_input()
 {
     if (terminal) tty::drop_typeahead();

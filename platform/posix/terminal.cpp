@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -391,6 +392,13 @@ input keys()
 bool line_mode() { return refused != 0; }
 
 bool hung_up(int error) { return output_is_terminal && (error == EIO || error == ENXIO); }
+
+std::size_t columns()
+{
+    winsize size{};
+    if (::ioctl(echo_fd, TIOCGWINSZ, &size) != 0 && ::ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
 
 void drop_typeahead()
 {

@@ -38,6 +38,10 @@ bool line_mode();
 // has hung up: the quiet end of the game, as a closed pipe is.
 bool hung_up(int error);
 
+// The terminal's width (TIOCGWINSZ, asked afresh each time, so a resized window is known at once); 0
+// when the terminal does not say.
+std::size_t columns();
+
 // Discards the keys typed ahead in the terminal's input queue.
 void drop_typeahead();
 

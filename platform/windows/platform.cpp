@@ -196,6 +196,9 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait what)
     return console_in ? console_read(buf, capacity, timeout_ms, what) : read_stdin(buf, capacity, timeout_ms);
 }
 
+// The console edits its own lines: the kit's editor, which needs the width, never runs here.
+std::size_t columns() { return 0; }
+
 void drop_input()
 {
     if (console_in) FlushConsoleInputBuffer(in_handle);
