@@ -123,6 +123,7 @@ std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question
     constexpr unsigned char backspace = 0x08;
     constexpr unsigned char del = 0x7F;
     constexpr unsigned char kill_line = 0x15; // Ctrl-U
+    constexpr unsigned char erase_word = 0x17; // Ctrl-W
     constexpr unsigned char end_of_input = 0x04; // Ctrl-D
     // A key of 0 is one the terminal has switched off.
     const platform::input& keys = input::described();
@@ -161,7 +162,7 @@ std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question
             while (n > 0) n = erase_last(buf, n, width);
             continue;
         }
-        if (got == 1 && is(first, keys.word_erase)) {
+        if (got == 1 && (first == erase_word || is(first, keys.word_erase))) {
             while (n > 0 && is_space(buf[n - 1])) n = erase_last(buf, n, width);
             while (n > 0 && !is_space(buf[n - 1])) n = erase_last(buf, n, width);
             continue;

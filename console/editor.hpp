@@ -12,7 +12,7 @@ namespace numeriad {
 // never. Backspace takes back one whole character and the columns it took, from where it was drawn,
 // across a wrapped row too (the editor knows the terminal's width and the column the question left the
 // cursor at, and breaks a row itself where a character no longer fits); Ctrl-U or the terminal's kill key
-// takes back the whole line, its word-erase key the last word and the blanks after it; escape sequences
+// takes back the whole line, Ctrl-W or its word-erase key the last word and the blanks after it; escape sequences
 // and other control keys are ignored; a character refused for want of room rings the bell. CR or LF ends
 // the line. Returns the line's length, or 0 when the input ended (Ctrl-D on an empty line, or the
 // terminal gone). After a stop and resume it shows the question (the last line written, with its line

@@ -525,6 +525,39 @@ TEST(EndToEndKeyboard, BackspaceTakesBackWhatTheScreenShows)
     }
 }
 
+TEST(EndToEndKeyboard, TheTerminalsOwnKillAndWordEraseKeysEdit)
+{
+    // stty kill ^K werase ^A: each line reads as 0 and ends the game. Ctrl-U and Ctrl-W still edit.
+    struct edit {
+        const char* typed;
+        const char* echoed;
+    };
+    const edit edits[] = {
+        {"55\x0b" "0\r", "55\b \b\b \b0\n"},                      // the kill key
+        {"1 55\x01\x01" "0\r", "1 55\b \b\b \b\b \b\b \b0\n"},    // the word-erase key, twice
+        {"7\x15" "0\r", "7\b \b0\n"},                              // Ctrl-U
+        {"8 9\x17\x17" "0\r", "8 9\b \b\b \b\b \b0\n"},              // Ctrl-W
+    };
+    game probe = launch_terminal();
+    termios mode = terminal_mode(probe);
+    finish(probe);
+    mode.c_cc[VKILL] = 0x0b;
+    mode.c_cc[VWERASE] = 0x01;
+    for (const edit& e : edits) {
+        launch_options how;
+        how.mode = &mode;
+        game g = launch_custom(how);
+        ASSERT_TRUE(settle(g));
+        send(g, std::string(15, '\r'));
+        ASSERT_TRUE(settle(g));
+        send(g, e.typed);
+        const std::string typed = ::testing::PrintToString(std::string(e.typed));
+        EXPECT_TRUE(exited_cleanly(wait_end(g))) << "typed " << typed;
+        EXPECT_EQ(g.out, prologue_and_prompt() + e.echoed) << "typed " << typed;
+        finish(g);
+    }
+}
+
 TEST(EndToEndKeyboard, KeysTypedAfterAnAnswerAreEchoedOnce)
 {
     // 1 plays the first path, whose first wait is a pause: the k typed with the answer is its key, echoed
