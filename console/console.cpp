@@ -95,6 +95,19 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
     return {key_buf, n};
 }
 
+// A pause where the terminal edits and echoes lines itself: the whole line typed, through its break, so
+// that no part of it answers the next pause; shown already, so shown no more.
+[[gnu::noinline]] void wait_for_line()
+{
+    flush();
+    char rest[256];
+    for (;;) {
+        const std::size_t n = input::read_line(rest, sizeof rest);
+        if (n == 0) input_ended();
+        if (rest[n - 1] == '\n') return;
+    }
+}
+
 // Refills the ask buffer from the line input when it is empty: a line already buffered is taken at once,
 // otherwise the output is written and the ask waits. False when the input has ended. Kept apart from
 // peek, which reads a buffered byte inline.
@@ -223,6 +236,7 @@ void print_values(std::string_view format, const std::int32_t* values, std::size
 void pause()
 {
     paused_since_ask = true;
+    if (input::described().echoes_lines) return wait_for_line();
     std::string_view key = input::buffered_key();
     if (key.empty()) key = wait_for_key();
     if (utf8::shows(key.data(), key.size())) emit(key);

@@ -23,6 +23,9 @@ struct input {
     unsigned char erase = 0x7F;
     unsigned char kill = 0x15;
     unsigned char word_erase = 0x17;
+    // True for a terminal that edits and echoes its lines itself (its own line mode, where the game's key
+    // mode could not be had): a pause then takes a whole line, through its break, and shows nothing.
+    bool echoes_lines = false;
 };
 
 // Takes the input and the output for the game: on a terminal, puts it in the mode the game reads keys in

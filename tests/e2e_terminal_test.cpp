@@ -998,9 +998,11 @@ TEST(EndToEndKeyboard, ATerminalThatRefusesKeyModeIsPlayedInItsLineMode)
         ASSERT_TRUE(settle(g)) << name;
         std::string expected = said + opening(0);
         for (int i = 1; i <= 15; ++i) {
-            send(g, "\r");
+            // A pause takes the whole line, a key and its Enter too, and echoes none of it.
+            const std::string line = i % 2 == 0 ? "k" : "";
+            send(g, line + "\r");
             ASSERT_TRUE(settle(g)) << name;
-            expected += "\n" + (i < 15 ? opening(i) : std::string(start_prompt));
+            expected += line + "\n" + (i < 15 ? opening(i) : std::string(start_prompt));
         }
         send(g, "0\r");
         EXPECT_TRUE(exited_cleanly(wait_end(g))) << name;

@@ -78,6 +78,11 @@ input start()
     tty_started = tty::start();
     // A terminal that refused key mode edits its lines itself: to the kit it is then a stream.
     terminal = tty_started && !tty::line_mode();
+    if (tty_started && !terminal) {
+        input lines;
+        lines.echoes_lines = true;
+        return lines;
+    }
     if (!terminal) return {};
     return tty::keys();
 }
