@@ -130,6 +130,7 @@ struct launch_options {
     std::string typed_ahead;  // in the terminal's input queue before the game starts
     bool controlling = true;  // false: the terminal is not the game's controlling terminal
     int refuse_modes = -1;    // 0 or more: every mode switch answers this errno (0: success, changing nothing)
+    int fail_reads = -1;      // more than 0: every read of standard input fails with this errno
     std::vector<int> ignored; // left ignored, as by nohup
 };
 
@@ -165,6 +166,21 @@ bool refuse_mode_switches(int error)
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
+// Makes every later read of standard input fail with `error`, as a terminal gone can answer it.
+bool fail_input_reads(int error)
+{
+    std::vector<sock_filter> f;
+    f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_read, 1, 0));
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])));
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0));
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned int>(error) & SECCOMP_RET_DATA)));
+    const sock_fprog program{static_cast<unsigned short>(f.size()), f.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
 // Starts the game on a new pseudo-terminal in Linux's default modes (or the given one), 120 by 40.
 game launch_custom(const launch_options& o)
 {
@@ -188,6 +204,7 @@ game launch_custom(const launch_options& o)
         }
         for (const int sig : o.ignored) ::signal(sig, SIG_IGN);
         if (o.refuse_modes >= 0 && !refuse_mode_switches(o.refuse_modes)) ::_exit(125);
+        if (o.fail_reads > 0 && !fail_input_reads(o.fail_reads)) ::_exit(125);
         exec_game(o.args);
     }
     g.to_game = master;
@@ -209,7 +226,8 @@ bool blocked_in_read(pid_t pid)
     std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
     long number = -1;
     std::string fd;
-    return (f >> number >> fd) && number == SYS_read && fd == "0x0";
+    // At a terminal the game waits for input in ppoll (its only ppoll), with the stop signals let in.
+    return (f >> number >> fd) && ((number == SYS_read && fd == "0x0") || number == SYS_ppoll);
 }
 
 // Reads the terminal's output as it comes, carriage returns and all, until the game waits for a key
@@ -944,6 +962,23 @@ TEST(EndToEndKeyboard, AHungUpTerminalIsTheQuietEndOfTheGame)
             }
             finish(g);
         }
+    }
+}
+
+TEST(EndToEndKeyboard, AReadThatSaysTheTerminalHasGoneIsTheQuietEnd)
+{
+    // EIO, or ENXIO (a terminal whose device has gone), for the key at the first pause: status 0 and no
+    // message.
+    for (const int error : {EIO, ENXIO}) {
+        launch_options how;
+        how.fail_reads = error;
+        how.typed_ahead = "k";
+        game g = launch_custom(how);
+        const int status = wait_end(g);
+        EXPECT_TRUE(exited_with(status, 0)) << "errno " << error << ", status " << status;
+        EXPECT_EQ(g.out.find("numeriad:"), std::string::npos) << "errno " << error << ": " << g.out;
+        EXPECT_NE(g.out.find(opening(0)), std::string::npos) << "errno " << error << ": " << g.out;
+        finish(g);
     }
 }
 

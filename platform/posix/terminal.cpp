@@ -288,14 +288,6 @@ std::int64_t now_ms()
     return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
 }
 
-// Waits until the terminal has input (or has hung up). False when the time runs out or a signal came.
-bool wait_input(int timeout_ms)
-{
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&in, 1, timeout_ms);
-    if (ready < 0 && errno != EINTR) throw failure{false, errno};
-    return ready > 0;
-}
 
 void stop_at_exit() { stop(); }
 
@@ -346,29 +338,47 @@ void stop()
 got read(unsigned char* buf, std::size_t capacity, int timeout_ms)
 {
     const std::int64_t deadline = now_ms() + timeout_ms;
+    // The resume check and the wait are one step: a stop and resume that comes after the check is held
+    // back until ppoll lets it in, and then ends the wait, so its redraw never waits for the next key.
+    sigset_t resume_signals;
+    sigemptyset(&resume_signals);
+    sigaddset(&resume_signals, SIGTSTP);
+    sigaddset(&resume_signals, SIGCONT);
     for (;;) {
+        sigset_t open_mask;
+        ::sigprocmask(SIG_BLOCK, &resume_signals, &open_mask);
         if (resumed_flag != 0) {
             resumed_flag = 0;
+            ::sigprocmask(SIG_SETMASK, &open_mask, nullptr);
             return {got::event::resumed, 0};
         }
-        // Without a bound the read itself waits (a stop and resume interrupts it); with one, poll does.
+        timespec left{};
         if (timeout_ms >= 0) {
-            const std::int64_t left = deadline - now_ms();
-            if (!wait_input(static_cast<int>(left > 0 ? left : 0))) {
-                if (resumed_flag == 0 && now_ms() >= deadline) return {};
-                continue;
-            }
+            const std::int64_t ms = deadline - now_ms();
+            if (ms > 0) left = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000};
+        }
+        // In the background the read itself is the wait: the terminal stops the game there (SIGTTIN)
+        // until the shell brings it back.
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        const int ready = timeout_ms < 0 && !foreground()
+                              ? 1
+                              : ::ppoll(&in, 1, timeout_ms >= 0 ? &left : nullptr, &open_mask);
+        const int wait_error = errno;
+        ::sigprocmask(SIG_SETMASK, &open_mask, nullptr);
+        if (ready < 0) {
+            if (wait_error != EINTR) throw failure{false, wait_error};
+            continue;
+        }
+        if (ready == 0) {
+            if (now_ms() >= deadline) return {};
+            continue;
         }
         const ssize_t n = ::read(STDIN_FILENO, buf, capacity);
         if (n > 0) return {got::event::bytes, static_cast<std::size_t>(n)};
-        // With VMIN 1, a read of nothing is a hangup; EIO is a hangup too, or a background process
-        // group that can no longer read its terminal. Either way no key will come.
-        if (n == 0 || errno == EIO) return {got::event::end, 0};
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (timeout_ms < 0) wait_input(-1);
-        } else if (errno != EINTR) {
-            throw failure{false, errno};
-        }
+        // With VMIN 1, a read of nothing is a hangup; EIO and ENXIO are a hangup too (EIO also a
+        // background process group that can no longer read its terminal). Either way no key will come.
+        if (n == 0 || errno == EIO || errno == ENXIO) return {got::event::end, 0};
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) throw failure{false, errno};
     }
 }
 
