@@ -33,9 +33,10 @@ char key_buf[16];
 
 std::uint32_t generator = 1;
 
-// The last line of text written that is not empty, with its line break when it has one, kept short:
-// the question a line editor shows again when the game is resumed after a stop.
-char question[256];
+// The last line of text written that is not empty, with its line break when it has one: the question a
+// line editor shows again when the game is resumed after a stop, and the column its answer starts at. A
+// line longer than this keeps its end, where the answer is, from a character's first byte.
+char question[1024];
 std::size_t question_len = 0;
 
 void remember_question(const char* bytes, std::size_t n)
@@ -46,7 +47,11 @@ void remember_question(const char* bytes, std::size_t n)
     std::size_t start = end;
     while (start > 0 && bytes[start - 1] != '\n') --start;
     if (end < n) ++end;
-    question_len = end - start < sizeof question ? end - start : sizeof question;
+    if (end - start > sizeof question) {
+        start = end - sizeof question;
+        while (start < end && utf8::continuation(static_cast<unsigned char>(bytes[start]))) ++start;
+    }
+    question_len = end - start;
     for (std::size_t i = 0; i < question_len; ++i) question[i] = bytes[start + i];
 }
 

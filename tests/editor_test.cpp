@@ -169,5 +169,33 @@ TEST(LineEditor, AResumeShowsTheQuestionAsItStood)
     }
 }
 
+TEST(LineEditor, AResumeShowsALongQuestionInWholeCharacters)
+{
+    // 100 Hangul characters (300 bytes) come back whole; of 400 (1,200 bytes), the end, from the first
+    // byte of a character.
+    for (const std::size_t count : {std::size_t{100}, std::size_t{400}}) {
+        std::string long_line;
+        for (std::size_t i = 0; i < count; ++i) long_line += "가";
+        long_line += " 답: ";
+        scripted::begin_terminal("4" + std::string(stop_and_resume) + "2\r");
+        std::int32_t x = 0;
+        ASSERT_TRUE(scripted::finishes([&] {
+            print(long_line);
+            ask(x);
+        }));
+        EXPECT_EQ(x, 42);
+        const std::string& echoed = scripted::echoed();
+        ASSERT_TRUE(echoed.starts_with("4\n") && echoed.ends_with(" 답: 42\n")) << count;
+        const std::string shown = echoed.substr(2, echoed.size() - 2 - 3);
+        if (count == 100) {
+            EXPECT_EQ(shown, long_line);
+        } else {
+            EXPECT_TRUE(long_line.ends_with(shown)) << count;
+            EXPECT_GE(shown.size(), 1000u);
+            EXPECT_EQ(shown.rfind("가", 0), 0u) << "starts with a whole character";
+        }
+    }
+}
+
 } // namespace
 } // namespace numeriad
