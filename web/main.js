@@ -3,6 +3,7 @@ import * as app from './app.js'; // app: the service worker, the resumed game an
 import { Terminal } from './xterm.mjs';
 import { FitAddon } from './addon-fit.mjs';
 import { Unicode11Addon } from './addon-unicode11.mjs';
+import { use_widths } from './widths.js'; // widths: the terminal's editor's table
 
 const narrow = window.matchMedia('(max-width: 600px)').matches;
 const term = new Terminal({
@@ -20,6 +21,7 @@ const fit = new FitAddon();
 term.loadAddon(fit);
 term.loadAddon(new Unicode11Addon());
 term.unicode.activeVersion = '11'; // a Hangul syllable takes two columns, as on a terminal
+use_widths(term); // widths: the columns the game's line editor counts, from the same Unicode data
 
 const screen = document.getElementById('terminal');
 term.open(screen);

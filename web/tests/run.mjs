@@ -3,3 +3,4 @@ import './console.test.mjs';
 import './phone.test.mjs';
 import './routes.test.mjs';
 import './app.test.mjs';
+import './widths.test.mjs';
