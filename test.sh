@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")"
 build=${BUILD:-build}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-sh tools/install.sh make cmake ninja-build g++ googletest
+sh tools/install.sh make cmake ninja-build g++ googletest python3-pyte
 sh tools/configure.sh "$build"
 cmake --build "$build" -j "$jobs"
 status=0

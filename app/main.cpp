@@ -45,18 +45,17 @@ void report(const numeriad::platform::failure& f)
                  std::strerror(f.error));
 }
 
-// Writes a fixed text through the platform layer, which shows Korean on any Windows console.
+// Writes a fixed text through the platform layer, which shows Korean on any Windows console. The
+// platform is not started: telling leaves the keyboard and the terminal alone.
 int tell(std::string_view text)
 {
     int status = 0;
-    numeriad::platform::start();
     try {
         numeriad::platform::write(numeriad::platform::text::output, text.data(), text.size());
     } catch (const numeriad::platform::failure& f) {
         report(f);
         status = 1;
     }
-    numeriad::platform::stop();
     return status;
 }
 

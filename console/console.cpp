@@ -33,9 +33,10 @@ char key_buf[16];
 
 std::uint32_t generator = 1;
 
-// The last line of text written that is not empty, with its line break when it has one, kept short:
-// the question a line editor shows again when the game is resumed after a stop.
-char question[256];
+// The last line of text written that is not empty, with its line break when it has one: the question a
+// line editor shows again when the game is resumed after a stop, and the column its answer starts at. A
+// line longer than this keeps its end, where the answer is, from a character's first byte.
+char question[1024];
 std::size_t question_len = 0;
 
 void remember_question(const char* bytes, std::size_t n)
@@ -46,7 +47,11 @@ void remember_question(const char* bytes, std::size_t n)
     std::size_t start = end;
     while (start > 0 && bytes[start - 1] != '\n') --start;
     if (end < n) ++end;
-    question_len = end - start < sizeof question ? end - start : sizeof question;
+    if (end - start > sizeof question) {
+        start = end - sizeof question;
+        while (start < end && utf8::continuation(static_cast<unsigned char>(bytes[start]))) ++start;
+    }
+    question_len = end - start;
     for (std::size_t i = 0; i < question_len; ++i) question[i] = bytes[start + i];
 }
 
@@ -93,6 +98,19 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
     while (n == input::resumed) n = input::read_key(key_buf, sizeof key_buf, platform::wait::pause);
     if (n == 0) input_ended();
     return {key_buf, n};
+}
+
+// A pause where the terminal edits and echoes lines itself: the whole line typed, through its break, so
+// that no part of it answers the next pause; shown already, so shown no more.
+[[gnu::noinline]] void wait_for_line()
+{
+    flush();
+    char rest[256];
+    for (;;) {
+        const std::size_t n = input::read_line(rest, sizeof rest);
+        if (n == 0) input_ended();
+        if (rest[n - 1] == '\n') return;
+    }
 }
 
 // Refills the ask buffer from the line input when it is empty: a line already buffered is taken at once,
@@ -223,6 +241,7 @@ void print_values(std::string_view format, const std::int32_t* values, std::size
 void pause()
 {
     paused_since_ask = true;
+    if (input::described().echoes_lines) return wait_for_line();
     std::string_view key = input::buffered_key();
     if (key.empty()) key = wait_for_key();
     if (utf8::shows(key.data(), key.size())) emit(key);

@@ -19,6 +19,14 @@ std::size_t pos = 0;
 std::size_t len = 0;
 // A resume reported while the rest of a key was awaited: the next key read reports it.
 bool resume_due = false;
+// At a terminal, the line break key last read (CR or LF; 0 after any other key): a line break is CR, LF,
+// CR LF, LF CR or CR NUL, so the byte that would make it one of two is no key of its own.
+unsigned char last_break = 0;
+
+bool completes_break(unsigned char byte)
+{
+    return (last_break == '\r' && (byte == '\n' || byte == 0)) || (last_break == '\n' && byte == '\r');
+}
 
 constexpr unsigned char escape = 0x1B;
 // How long the rest of a character or an escape sequence is awaited at a terminal: enough for a slow link.
@@ -128,6 +136,7 @@ void use(const platform::input& described)
     pos = 0;
     len = 0;
     resume_due = false;
+    last_break = 0;
 }
 
 const platform::input& described() { return source; }
@@ -140,11 +149,20 @@ std::size_t read_key(char* buf, std::size_t capacity, wait what)
     }
     // At a terminal the wait is told even when its key is already here; on a stream a buffered byte is
     // no wait.
-    while (source.terminal || pos == len) {
-        const got g = more(what, pos < len ? 0 : platform::forever);
-        if (g.what == got::event::resumed) return resumed;
-        if (pos < len) break;
-        if (g.what == got::event::end) return 0;
+    for (;;) {
+        while (source.terminal || pos == len) {
+            const got g = more(what, pos < len ? 0 : platform::forever);
+            if (g.what == got::event::resumed) return resumed;
+            if (pos < len) break;
+            if (g.what == got::event::end) return 0;
+        }
+        if (!source.terminal) break;
+        const unsigned char first = buffer[pos];
+        const bool partner = completes_break(first);
+        last_break = first == '\r' || first == '\n' ? first : 0;
+        if (!partner) break;
+        last_break = 0;
+        ++pos;
     }
     key_bytes key{buf, capacity};
     if (source.terminal && buffer[pos] == escape)

@@ -23,10 +23,15 @@ struct input {
     unsigned char erase = 0x7F;
     unsigned char kill = 0x15;
     unsigned char word_erase = 0x17;
+    // True for a terminal that edits and echoes its lines itself (its own line mode, where the game's key
+    // mode could not be had): a pause then takes a whole line, through its break, and shows nothing.
+    bool echoes_lines = false;
 };
 
 // Takes the input and the output for the game: on a terminal, puts it in the mode the game reads keys in
-// and installs what gives the mode back however the process ends. Says what the input is.
+// and installs what gives the mode back however the process ends. Says what the input is. A run that
+// only writes an answer (--help, --version) calls write alone, never start: the keyboard, the terminal's
+// mode and the keys typed ahead for the shell are left alone.
 input start();
 
 // Gives the terminal back as it was found, with the keys still queued discarded. Safe to call again.
@@ -38,7 +43,7 @@ enum class text {
 };
 
 // Writes all n bytes, waiting while the output is full; false when the output has closed (an echo that
-// cannot be written is dropped).
+// cannot be written is dropped). Needs no start().
 bool write(text kind, const char* bytes, std::size_t n);
 
 // What a read waits for: the key of a pause, the first key of an answer, the next key of an answer begun
@@ -61,6 +66,10 @@ struct got {
 
 // Reads up to capacity (at least 1) bytes of input as they arrive, waiting at most timeout_ms for the first.
 got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait what);
+
+// The width of the terminal the game is shown on, in columns, as it is now (it can change while the game
+// runs); 0 when it is not known, or the output is no terminal.
+std::size_t columns();
 
 // Discards the keys the terminal holds typed ahead; nothing on a stream.
 void drop_input();

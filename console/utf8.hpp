@@ -74,28 +74,61 @@ constexpr bool shows(const char* bytes, std::size_t n)
     return !in(code, invisible);
 }
 
-// Characters that take two columns on a terminal: Hangul, CJK, fullwidth forms and wide symbols.
-inline constexpr range wide[] = {
-    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},   {0x2E80, 0x303E},
-    {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},
-    {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},
-    {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
-};
+#include "console/widths.inc"
 
-// Marks that combine with the character before them and take no column of their own.
-inline constexpr range combining[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
-    {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0x302A, 0x302F},
-    {0x3099, 0x309A}, {0xD7B0, 0xD7FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F},
-};
+// True when the code lies in one of the sorted, disjoint ranges.
+template <std::size_t N>
+constexpr bool in_sorted(std::uint32_t code, const range (&ranges)[N])
+{
+    std::size_t lo = 0;
+    std::size_t hi = N;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (code < ranges[mid].first)
+            hi = mid;
+        else if (code > ranges[mid].last)
+            lo = mid + 1;
+        else
+            return true;
+    }
+    return false;
+}
 
-// How many columns one character takes on a terminal: 2 for wide characters, 0 for combining marks.
+// True when the bytes are one well-formed character that takes no column of its own: a combining mark,
+// a format character, a line or paragraph separator, or a Hangul vowel or final that joins the syllable
+// before it. Such a character changes what the one before it looks like, so it is never part of a number.
+constexpr bool zero_width(const char* bytes, std::size_t n)
+{
+    const std::uint32_t code = decode(bytes, n);
+    return code != invalid && in_sorted(code, zero_width_ranges);
+}
+
+// How many columns one character takes on a terminal: 2 for East Asian wide and full-width characters
+// and emoji shown as emoji, 0 for the zero-width ones, 1 for the rest (and for bytes that are no character).
 constexpr std::size_t columns(const char* bytes, std::size_t n)
 {
     const std::uint32_t code = decode(bytes, n);
     if (code == invalid) return 1;
-    if (in(code, combining)) return 0;
-    return in(code, wide) ? 2 : 1;
+    if (in_sorted(code, zero_width_ranges)) return 0;
+    return in_sorted(code, wide_ranges) ? 2 : 1;
+}
+
+// The ASCII character a typed character is read as, so what is read is what is seen: every Unicode space
+// is a space, the full-width digits, plus and minus of an East Asian input method are their ASCII forms,
+// and so is the minus sign U+2212. 0 for any other character (ASCII itself included).
+constexpr char ascii_form(std::uint32_t code)
+{
+    if (code >= 0xFF10 && code <= 0xFF19) return static_cast<char>('0' + (code - 0xFF10));
+    if (code == 0xFF0B) return '+';
+    if (code == 0xFF0D || code == 0x2212) return '-';
+    if (code >= 0x80 && in_sorted(code, space_ranges)) return ' ';
+    return 0;
+}
+
+constexpr char ascii_form(const char* bytes, std::size_t n)
+{
+    const std::uint32_t code = decode(bytes, n);
+    return code == invalid ? 0 : ascii_form(code);
 }
 
 } // namespace numeriad::utf8

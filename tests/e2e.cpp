@@ -70,7 +70,8 @@ bool blocked_reading(const game& g)
     long number = -1;
     std::string fd;
     if (!(f >> number >> fd)) return false;
-    return number == SYS_read && fd == "0x0";
+    // At a terminal the game waits for input in ppoll (its only ppoll), with the stop signals let in.
+    return (number == SYS_read && fd == "0x0") || number == SYS_ppoll;
 }
 
 void reap(game& g, int flags)

@@ -116,7 +116,8 @@ TEST(EndToEndTerminal, CtrlDAtTheStartPromptEndsTheGame)
 
 TEST(EndToEndTerminal, ASignalAtAPauseLeavesTheTerminalAsItWas)
 {
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    // (SIGHUP is the quiet end of the game, status 0: see AHungUpTerminalIsTheQuietEndOfTheGame.)
+    for (const int sig : {SIGINT, SIGTERM}) {
         game g = launch_terminal();
         const termios before = terminal_mode(g);
         press(g, "\r");

@@ -8,12 +8,24 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
+#include <pty.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utmp.h>
 #include <vector>
 
 namespace numeriad::e2e {
@@ -109,6 +121,340 @@ bool read_until(game& g, std::string_view text, const stop_flood* flood = nullpt
     return false;
 }
 
+// The rest of this file: the terminal's mode and the signals, with launchers of their own.
+
+// A running game's descriptors and arguments for launch_custom.
+struct launch_options {
+    const termios* mode = nullptr;
+    std::vector<std::string> args;
+    std::string typed_ahead;  // in the terminal's input queue before the game starts
+    bool controlling = true;  // false: the terminal is not the game's controlling terminal
+    int refuse_modes = -1;    // 0 or more: every mode switch answers this errno (0: success, changing nothing)
+    int fail_reads = -1;      // more than 0: every read of standard input fails with this errno
+    std::vector<int> ignored; // left ignored, as by nohup
+};
+
+[[noreturn]] void exec_game(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv{const_cast<char*>("numeriad")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    ::execv(NUMERIAD_BINARY, argv.data());
+    ::_exit(127);
+}
+
+// Makes every later switch of a terminal's mode (the ioctls behind tcsetattr) return `error` without
+// doing anything: a terminal that refuses key mode, or that reports success and changes nothing.
+bool refuse_mode_switches(int error)
+{
+    // TCSETS, TCSETSW, TCSETSF, and their termios2 forms (whose header clashes with <termios.h>).
+    const unsigned int requests[] = {TCSETS, TCSETSW, TCSETSF, 0x402C542B, 0x402C542C, 0x402C542D};
+    std::vector<sock_filter> f;
+    f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ioctl, 1, 0));
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])));
+    for (std::size_t i = 0; i < std::size(requests); ++i) {
+        const auto to_refusal = static_cast<unsigned char>(std::size(requests) - i);
+        f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, requests[i], to_refusal, 0));
+    }
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned int>(error) & SECCOMP_RET_DATA)));
+    const sock_fprog program{static_cast<unsigned short>(f.size()), f.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Makes every later read of standard input fail with `error`, as a terminal gone can answer it.
+bool fail_input_reads(int error)
+{
+    std::vector<sock_filter> f;
+    f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_read, 1, 0));
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])));
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0));
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned int>(error) & SECCOMP_RET_DATA)));
+    const sock_fprog program{static_cast<unsigned short>(f.size()), f.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Starts the game on a new pseudo-terminal in Linux's default modes (or the given one), 120 by 40.
+game launch_custom(const launch_options& o)
+{
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_row = 40;
+    size.ws_col = 120;
+    if (::openpty(&master, &slave, nullptr, o.mode, &size) != 0) std::abort();
+    if (!o.typed_ahead.empty() && ::write(master, o.typed_ahead.data(), o.typed_ahead.size()) < 0) std::abort();
+    game g;
+    g.pid = ::fork();
+    if (g.pid == 0) {
+        ::close(master);
+        if (o.controlling) {
+            if (::login_tty(slave) != 0) ::_exit(126);
+        } else {
+            ::setsid(); // a session of its own, with no controlling terminal: the terminal is just a file
+            for (int fd = 0; fd < 3; ++fd) ::dup2(slave, fd);
+            if (slave > 2) ::close(slave);
+        }
+        for (const int sig : o.ignored) ::signal(sig, SIG_IGN);
+        if (o.refuse_modes >= 0 && !refuse_mode_switches(o.refuse_modes)) ::_exit(125);
+        if (o.fail_reads > 0 && !fail_input_reads(o.fail_reads)) ::_exit(125);
+        exec_game(o.args);
+    }
+    g.to_game = master;
+    g.from_game = master;
+    g.terminal = slave;
+    return g;
+}
+
+// Hangs the terminal up on the game: its other side closes (the test keeps only the game's side open).
+void hang_up(game& g)
+{
+    ::close(g.to_game);
+    g.to_game = -1;
+    g.from_game = -1;
+}
+
+bool blocked_in_read(pid_t pid)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string fd;
+    // At a terminal the game waits for input in ppoll (its only ppoll), with the stop signals let in.
+    return (f >> number >> fd) && ((number == SYS_read && fd == "0x0") || number == SYS_ppoll);
+}
+
+// Reads the terminal's output as it comes, carriage returns and all, until the game waits for a key
+// with everything read; false when it does not within 10 seconds.
+bool settle_raw(game& g, std::string& raw)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto quiet_since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{g.from_game, POLLIN, 0};
+        if (::poll(&p, 1, 20) > 0) {
+            char buf[4096];
+            const ssize_t got = ::read(g.from_game, buf, sizeof buf);
+            if (got <= 0) return false;
+            raw.append(buf, static_cast<std::size_t>(got));
+            quiet_since = std::chrono::steady_clock::now();
+            continue;
+        }
+        int unread = 0;
+        ::ioctl(g.terminal, FIONREAD, &unread);
+        if (unread == 0 && std::chrono::steady_clock::now() - quiet_since > std::chrono::milliseconds(300) &&
+            blocked_in_read(g.pid))
+            return true;
+    }
+    return false;
+}
+
+// The screen a terminal emulator of 120 columns by 40 rows draws from these bytes (tests/screen.py,
+// over Debian's python3-pyte): each row written, then "cursor ROW COLUMN".
+std::string screen_of(std::string_view bytes)
+{
+    const std::string here = __FILE__;
+    const std::string script = here.substr(0, here.rfind('/') + 1) + "screen.py";
+    const std::string input = temp_file(bytes);
+    const std::string command = "/usr/bin/python3 '" + script + "' 120 40 < '" + input + "' 2>&1";
+    FILE* p = ::popen(command.c_str(), "r");
+    if (p == nullptr) return "popen failed";
+    std::string out;
+    char buf[4096];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, got);
+    const int status = ::pclose(p);
+    if (status != 0) return "tests/screen.py failed (is python3-pyte installed?): " + out;
+    return out;
+}
+
+// The game under a small job-control shell, as at an interactive prompt: the shell leads the terminal's
+// session and starts the game as a job of its own in the foreground, so the game's process group is not
+// orphaned and a stop by SIGTSTP stops it. The shell reports what becomes of the game, and is told what
+// to do with it.
+struct job {
+    game g; // g.pid is the game's; the shell, not the test, is its parent
+    pid_t shell = -1;
+    int control = -1; // to the shell: 'f' fg, 'b' bg, 's' the shell takes the terminal back
+    int report = -1;  // from the shell: "T<signal>" stopped, "C" continued, "X<wait status>" ended
+    std::string reports;
+    bool ended = false; // the shell has reported the end, with this wait status
+    int status = -1;
+    termios found{}; // the terminal's mode before the game started
+};
+
+[[noreturn]] void run_shell(int slave, int control, int report, bool leak_check)
+{
+    if (::login_tty(slave) != 0) ::_exit(126);
+    ::signal(SIGTTOU, SIG_IGN);
+    const pid_t game_pid = ::fork();
+    if (game_pid == 0) {
+        ::close(control);
+        ::close(report);
+        ::setpgid(0, 0);
+        ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+        ::signal(SIGTTOU, SIG_DFL);
+        if (!leak_check) {
+            const char* options = std::getenv("ASAN_OPTIONS");
+            const std::string more = std::string(options ? options : "") + (options ? ":" : "") + "detect_leaks=0";
+            ::setenv("ASAN_OPTIONS", more.c_str(), 1);
+        }
+        exec_game({});
+    }
+    ::setpgid(game_pid, game_pid);
+    const auto say = [report](const std::string& line) {
+        const std::string text = line + "\n";
+        if (::write(report, text.data(), text.size()) < 0) ::_exit(1);
+    };
+    say("P" + std::to_string(game_pid));
+    // The game is reaped only when the test closes the control pipe, so its process id is never
+    // another's while the test may still signal it.
+    bool ended = false;
+    for (;;) {
+        pollfd p{control, POLLIN, 0};
+        if (::poll(&p, 1, 5) > 0) {
+            char command = 0;
+            if (::read(control, &command, 1) != 1) {
+                int status = 0;
+                ::waitpid(game_pid, &status, 0);
+                ::_exit(0);
+            }
+            if (command == 'f') ::tcsetpgrp(STDIN_FILENO, game_pid);
+            if (command == 's') ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+            if (command == 'f' || command == 'b') ::kill(-game_pid, SIGCONT);
+        }
+        if (ended) continue;
+        siginfo_t info{};
+        if (::waitid(P_PID, static_cast<id_t>(game_pid), &info, WSTOPPED | WCONTINUED | WNOHANG) == 0 &&
+            info.si_pid == game_pid)
+            say(info.si_code == CLD_CONTINUED ? std::string("C") : "T" + std::to_string(info.si_status));
+        int status = 0;
+        info = {};
+        if (::waitid(P_PID, static_cast<id_t>(game_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            info.si_pid != game_pid)
+            continue;
+        status = info.si_code == CLD_EXITED ? (info.si_status & 0xFF) << 8 : info.si_status & 0x7F;
+        say("X" + std::to_string(status));
+        ended = true;
+    }
+}
+
+// Waits for the shell's report that starts with `want`, skipping the others, reading the game's output
+// all the while; false when it does not come in time.
+bool await(job& j, std::string_view want, std::string* taken = nullptr, int timeout_ms = 10000)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (std::size_t end; (end = j.reports.find('\n')) != std::string::npos;) {
+            const std::string line = j.reports.substr(0, end);
+            j.reports.erase(0, end + 1);
+            if (line.starts_with("X")) {
+                j.ended = true;
+                j.status = std::stoi(line.substr(1));
+            }
+            if (!line.starts_with(want)) continue;
+            if (taken) *taken = line;
+            return true;
+        }
+        pollfd p[2] = {{j.report, POLLIN, 0}, {j.g.from_game, POLLIN, 0}};
+        if (::poll(p, j.g.from_game >= 0 ? 2 : 1, 20) <= 0) continue;
+        char buf[4096];
+        if (p[0].revents != 0) {
+            const ssize_t got = ::read(j.report, buf, sizeof buf);
+            if (got <= 0) return false;
+            j.reports.append(buf, static_cast<std::size_t>(got));
+        }
+        if (j.g.from_game >= 0 && (p[1].revents & POLLIN) != 0) {
+            const ssize_t got = ::read(j.g.from_game, buf, sizeof buf);
+            for (ssize_t i = 0; i < got; ++i)
+                if (buf[i] != '\r') j.g.out += buf[i];
+        }
+    }
+    return false;
+}
+
+// leak_check false: a sanitizer build's game skips its leak check at exit, for a flood of stops and
+// resumes: the check stops the process by ptrace, a SIGCONT of the flood undoes that stop, and the
+// checker then waits for it forever.
+job launch_job(bool leak_check = true)
+{
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_row = 40;
+    size.ws_col = 120;
+    int control[2];
+    int report[2];
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0 || ::pipe(control) != 0 || ::pipe(report) != 0)
+        std::abort();
+    job j;
+    ::tcgetattr(slave, &j.found);
+    j.shell = ::fork();
+    if (j.shell == 0) {
+        ::close(master);
+        ::close(control[1]);
+        ::close(report[0]);
+        run_shell(slave, control[0], report[1], leak_check);
+    }
+    ::close(control[0]);
+    ::close(report[1]);
+    j.control = control[1];
+    j.report = report[0];
+    j.g.to_game = master;
+    j.g.from_game = master;
+    j.g.terminal = slave;
+    std::string pid;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && j.reports.find('\n') == std::string::npos) {
+        char buf[64];
+        const ssize_t got = ::read(j.report, buf, sizeof buf);
+        if (got <= 0) break;
+        j.reports.append(buf, static_cast<std::size_t>(got));
+    }
+    const std::size_t end = j.reports.find('\n');
+    if (!j.reports.starts_with("P") || end == std::string::npos) std::abort();
+    j.g.pid = static_cast<pid_t>(std::stol(j.reports.substr(1, end - 1)));
+    j.reports.erase(0, end + 1);
+    return j;
+}
+
+void tell(job& j, char command)
+{
+    if (::write(j.control, &command, 1) != 1) std::abort();
+}
+
+// Waits for the game to end; its wait status, or -1 when it did not end in time (it is killed then).
+int job_end(job& j)
+{
+    if (j.ended || await(j, "X")) return j.status;
+    ::kill(j.g.pid, SIGKILL);
+    ::kill(j.g.pid, SIGCONT);
+    await(j, "X");
+    return -1;
+}
+
+// Ends the game if it is still running (the terminal hangs up on it) and the shell; closes everything.
+void job_finish(job& j)
+{
+    if (j.shell < 0) return;
+    if (!j.ended) {
+        ::kill(j.g.pid, SIGKILL);
+        ::kill(j.g.pid, SIGCONT);
+    }
+    ::close(j.control);
+    ::close(j.report);
+    int status = 0;
+    ::waitpid(j.shell, &status, 0);
+    if (j.g.to_game >= 0) ::close(j.g.to_game);
+    ::close(j.g.terminal);
+    j.shell = -1;
+}
+
 TEST(EndToEndKeyboard, KeysPressedForPausesNeverReachAnAnswer)
 {
     // Fifty keys held at the first pause: fifteen go to the pauses, the rest are dropped when the start
@@ -149,6 +495,79 @@ TEST(EndToEndKeyboard, TheGameEditsAnswers)
     };
     for (const edit& e : edits) {
         game g = at_start_prompt();
+        send(g, e.typed);
+        const std::string typed = ::testing::PrintToString(std::string(e.typed));
+        EXPECT_TRUE(exited_cleanly(wait_end(g))) << "typed " << typed;
+        EXPECT_EQ(g.out, prologue_and_prompt() + e.echoed) << "typed " << typed;
+        finish(g);
+    }
+}
+
+TEST(EndToEndKeyboard, BackspaceTakesBackWhatTheScreenShows)
+{
+    // At the start prompt of a terminal 120 columns wide, as a terminal emulator draws it: the last row
+    // and where the cursor stands on it, then Enter, which reads 0 and ends the game.
+    struct screen_case {
+        std::string typed;
+        std::string last_row;
+        std::size_t cursor_column;
+    };
+    const screen_case cases[] = {
+        {"  \xf0\x9f\x9f\xa5\x7f" "0", "  0", 3},                        // U+1F7E5 takes two columns
+        {"  \xe2\x9a\xa1\x7f" "0", "  0", 3},                             // U+26A1
+        {"1\xcc\x81\x7f" "0", "0", 1},                                     // a combining mark is refused
+        {std::string(119, ' ') + "가\x7f\x7f" "0", std::string(118, ' ') + "0", 119}, // wide, last column
+        {std::string(121, ' ') + "\x7f\x7f\x7f" "0", std::string(118, ' ') + "0", 119}, // back up a row
+    };
+    for (const screen_case& c : cases) {
+        const std::string name = ::testing::PrintToString(c.typed.substr(c.typed.size() > 8 ? c.typed.size() - 8 : 0));
+        game g = launch_custom({});
+        std::string raw;
+        ASSERT_TRUE(settle_raw(g, raw)) << name;
+        send(g, std::string(15, '\r'));
+        ASSERT_TRUE(settle_raw(g, raw)) << name;
+        send(g, c.typed);
+        ASSERT_TRUE(settle_raw(g, raw)) << name;
+        const std::string screen = screen_of(raw);
+        const std::size_t cursor_at = screen.rfind("cursor ");
+        ASSERT_NE(cursor_at, std::string::npos) << screen;
+        const std::size_t row_at = screen.rfind('\n', cursor_at - 2);
+        const std::string last = screen.substr(row_at + 1, cursor_at - 1 - (row_at + 1));
+        EXPECT_EQ(last, c.last_row) << name;
+        const auto rows = static_cast<std::size_t>(std::count(screen.begin(), screen.begin() + static_cast<long>(cursor_at), '\n'));
+        EXPECT_EQ(screen.substr(cursor_at), "cursor " + std::to_string(rows - 1) + " " + std::to_string(c.cursor_column) + "\n")
+            << name;
+        send(g, "\r");
+        EXPECT_TRUE(exited_cleanly(wait_end(g))) << name;
+        finish(g);
+    }
+}
+
+TEST(EndToEndKeyboard, TheTerminalsOwnKillAndWordEraseKeysEdit)
+{
+    // stty kill ^K werase ^A: each line reads as 0 and ends the game. Ctrl-U and Ctrl-W still edit.
+    struct edit {
+        const char* typed;
+        const char* echoed;
+    };
+    const edit edits[] = {
+        {"55\x0b" "0\r", "55\b \b\b \b0\n"},                      // the kill key
+        {"1 55\x01\x01" "0\r", "1 55\b \b\b \b\b \b\b \b0\n"},    // the word-erase key, twice
+        {"7\x15" "0\r", "7\b \b0\n"},                              // Ctrl-U
+        {"8 9\x17\x17" "0\r", "8 9\b \b\b \b\b \b0\n"},              // Ctrl-W
+    };
+    game probe = launch_terminal();
+    termios mode = terminal_mode(probe);
+    finish(probe);
+    mode.c_cc[VKILL] = 0x0b;
+    mode.c_cc[VWERASE] = 0x01;
+    for (const edit& e : edits) {
+        launch_options how;
+        how.mode = &mode;
+        game g = launch_custom(how);
+        ASSERT_TRUE(settle(g));
+        send(g, std::string(15, '\r'));
+        ASSERT_TRUE(settle(g));
         send(g, e.typed);
         const std::string typed = ::testing::PrintToString(std::string(e.typed));
         EXPECT_TRUE(exited_cleanly(wait_end(g))) << "typed " << typed;
@@ -277,7 +696,8 @@ TEST(EndToEndKeyboard, EveryTerminatingSignalGivesTheTerminalBack)
     // The signals that end a process and can be caught, at a pause (with keys waiting in the queue,
     // typed while the game was stopped) and at an ask (with an answer half typed). The game dies by the
     // same signal; a sanitizer build reports SIGSEGV, SIGBUS and SIGFPE itself and exits.
-    const int signals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGABRT, SIGSEGV, SIGBUS,
+    // (SIGHUP ends the game quietly: see AHungUpTerminalIsTheQuietEndOfTheGame.)
+    const int signals[] = {SIGINT,  SIGTERM, SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM, SIGABRT, SIGSEGV, SIGBUS,
                            SIGFPE,  SIGILL,  SIGTRAP, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGRTMIN};
     for (const bool at_ask : {false, true}) {
         for (const int sig : signals) {
@@ -339,56 +759,37 @@ TEST(EndToEndKeyboard, SignalsTheLauncherIgnoredStayIgnored)
     finish(g);
 }
 
-TEST(EndToEndKeyboard, CtrlZAtAnAskKeepsTheTypedDigitsAndShowsTheQuestionAgain)
-{
-    termios before{};
-    game g = at_start_prompt(&before);
-    ASSERT_TRUE(in_key_mode(g));
-    send(g, "0");
-    ASSERT_TRUE(settle(g));
-    send(g, "\x1a");
-    ASSERT_TRUE(wait_stopped(g, true));
-    EXPECT_TRUE(same_mode(terminal_mode(g), before)) << "the terminal is given back while the game is stopped";
-    ::kill(g.pid, SIGCONT);
-    ASSERT_TRUE(wait_stopped(g, false));
-    ASSERT_TRUE(settle(g));
-    EXPECT_TRUE(in_key_mode(g));
-    const std::string redraw = "\n예...1 아니요...0\n0";
-    EXPECT_EQ(g.out, prologue_and_prompt() + "0" + redraw);
-    send(g, "\r");
-    EXPECT_TRUE(exited_cleanly(wait_end(g)));
-    EXPECT_EQ(g.out, prologue_and_prompt() + "0" + redraw + "\n");
-    finish(g);
-}
-
 TEST(EndToEndKeyboard, AFloodOfStopsNeitherNestsNorLosesTheMode)
 {
-    game g = launch_terminal();
-    const termios before = terminal_mode(g);
+    // Under a shell, so that each SIGTSTP stops the game.
+    job j = launch_job(false);
+    game& g = j.g;
+    const termios before = j.found;
     ASSERT_TRUE(settle(g));
     stop_flood flood(g.pid, 20000, 0);
     read_until(g, "", &flood);
     flood.end();
     keep_running(g);
     ASSERT_TRUE(settle(g));
-    ASSERT_FALSE(g.exited) << "status " << g.status;
     EXPECT_TRUE(in_key_mode(g));
     send(g, "a");
     ASSERT_TRUE(settle(g));
     EXPECT_EQ(g.out, opening(0) + "a" + opening(1));
     ::kill(g.pid, SIGTERM);
-    wait_end(g);
+    const int status = job_end(j);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(same_mode(terminal_mode(g), before));
-    finish(g);
+    job_finish(j);
 }
 
 TEST(EndToEndKeyboard, StopsRacingModeSwitchesNeverLeaveKeyMode)
 {
-    // Stops and resumes land all through the prologue's pauses and the end of the game: the mode
-    // found at start must be the one left, wherever a stop lands.
+    // Stops and resumes land all through the prologue's pauses and the end of the game, under a shell:
+    // the mode found at start must be the one left, wherever a stop lands.
     for (int game_number = 0; game_number < 60; ++game_number) {
-        game g = launch_terminal();
-        const termios before = terminal_mode(g);
+        job j = launch_job(false);
+        game& g = j.g;
+        const termios before = j.found;
         ASSERT_TRUE(settle(g));
         {
             stop_flood flood(g.pid, 20000, 20);
@@ -397,17 +798,278 @@ TEST(EndToEndKeyboard, StopsRacingModeSwitchesNeverLeaveKeyMode)
             flood.end();
         }
         keep_running(g);
-        ASSERT_TRUE(settle(g));
-        ASSERT_FALSE(g.exited) << "game " << game_number << ", status " << g.status;
+        ASSERT_TRUE(settle(g)) << "game " << game_number;
         {
             stop_flood flood(g.pid, 20000, 20);
             send(g, "0\r");
-            const bool ended = read_until(g, "", &flood);
+            while (!flood.done && !await(j, "X", nullptr, 5)) {
+            }
             flood.end();
-            if (!ended) keep_running(g);
+            if (!j.ended) keep_running(g);
         }
-        EXPECT_TRUE(exited_cleanly(wait_end(g))) << "game " << game_number;
+        const int status = job_end(j);
+        EXPECT_TRUE(exited_cleanly(status)) << "game " << game_number << ", status " << status;
         EXPECT_TRUE(same_mode(terminal_mode(g), before)) << "game " << game_number;
+        job_finish(j);
+    }
+}
+
+bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+const std::string redraw = "\n예...1 아니요...0\n0";
+
+TEST(EndToEndKeyboard, CtrlZStopsBySigtstpAndTheResumeTakesTheModeFoundThen)
+{
+    // Under a shell: the shell sees SIGTSTP, takes the terminal back, the player changes its mode
+    // (as with stty) while the game is stopped, and fg resumes it: the question is shown again with the
+    // typed digit, and the mode given back at the end is the one found at the resume.
+    job j = launch_job();
+    const termios before = j.found;
+    ASSERT_TRUE(settle(j.g));
+    send(j.g, std::string(15, '\r'));
+    ASSERT_TRUE(settle(j.g));
+    ASSERT_EQ(j.g.out, prologue_and_prompt());
+    send(j.g, "0");
+    ASSERT_TRUE(settle(j.g));
+    send(j.g, "\x1a");
+    std::string stop;
+    ASSERT_TRUE(await(j, "T", &stop));
+    EXPECT_EQ(stop, "T" + std::to_string(SIGTSTP)) << "the shell sees the stop signal";
+    tell(j, 's');
+    EXPECT_TRUE(same_mode(terminal_mode(j.g), before)) << "the terminal is given back while the game is stopped";
+    termios changed = before;
+    changed.c_cc[VERASE] = 0x08;
+    changed.c_iflag |= IUTF8;
+    ASSERT_EQ(::tcsetattr(j.g.terminal, TCSANOW, &changed), 0);
+    tell(j, 'f');
+    ASSERT_TRUE(await(j, "C"));
+    ASSERT_TRUE(settle(j.g));
+    EXPECT_TRUE(in_key_mode(j.g));
+    EXPECT_EQ(j.g.out, prologue_and_prompt() + "0" + redraw);
+    send(j.g, "\r");
+    EXPECT_TRUE(exited_with(job_end(j), 0));
+    EXPECT_EQ(j.g.out, prologue_and_prompt() + "0" + redraw + "\n");
+    EXPECT_TRUE(same_mode(terminal_mode(j.g), changed)) << "the mode found at the resume is given back";
+    job_finish(j);
+}
+
+TEST(EndToEndKeyboard, CtrlZInAGroupNoShellLooksAfterDoesNotStopTheGame)
+{
+    // The harness's game leads a session of its own: an orphaned process group, which the kernel does
+    // not stop for SIGTSTP, as no shell would ever resume it. The game plays on, in key mode, with no
+    // question shown again.
+    game g = at_start_prompt();
+    send(g, "0");
+    ASSERT_TRUE(settle(g));
+    send(g, "\x1a");
+    ::usleep(200'000);
+    EXPECT_NE(process_state(g), 'T');
+    if (process_state(g) == 'T') ::kill(g.pid, SIGCONT);
+    ASSERT_TRUE(settle(g));
+    EXPECT_TRUE(in_key_mode(g));
+    EXPECT_EQ(g.out, prologue_and_prompt() + "0");
+    send(g, "\r");
+    EXPECT_TRUE(exited_cleanly(wait_end(g)));
+    EXPECT_EQ(g.out, prologue_and_prompt() + "0\n");
+    finish(g);
+}
+
+TEST(EndToEndKeyboard, AResumeRedrawsOnlyAfterAStopAndInTheForeground)
+{
+    job j = launch_job();
+    const termios before = j.found;
+    ASSERT_TRUE(settle(j.g));
+    send(j.g, std::string(15, '\r'));
+    ASSERT_TRUE(settle(j.g));
+    send(j.g, "0");
+    ASSERT_TRUE(settle(j.g));
+    const std::string asked = prologue_and_prompt() + "0";
+    ASSERT_EQ(j.g.out, asked);
+
+    // SIGCONT with no stop before it changes nothing.
+    for (int i = 0; i < 3; ++i) ::kill(j.g.pid, SIGCONT);
+    ::usleep(100'000);
+    ASSERT_TRUE(settle(j.g));
+    EXPECT_EQ(j.g.out, asked) << "a SIGCONT without a stop";
+    EXPECT_TRUE(in_key_mode(j.g));
+
+    // Stopped, then resumed in the background (bg) again and again: the shell keeps the terminal, so
+    // the game leaves its mode alone, shows nothing and stops again at its next read (SIGTTIN).
+    send(j.g, "\x1a");
+    ASSERT_TRUE(await(j, "T"));
+    tell(j, 's');
+    for (int i = 0; i < 5; ++i) {
+        tell(j, 'b');
+        ASSERT_TRUE(await(j, "T" + std::to_string(SIGTTIN))) << "bg #" << i;
+    }
+    EXPECT_EQ(j.g.out, asked) << "resumed in the background";
+    EXPECT_TRUE(same_mode(terminal_mode(j.g), before));
+
+    // fg: the question once, and the keyboard taken.
+    tell(j, 'f');
+    ASSERT_TRUE(await(j, "C"));
+    ASSERT_TRUE(settle(j.g));
+    EXPECT_EQ(j.g.out, asked + redraw);
+    EXPECT_TRUE(in_key_mode(j.g));
+    send(j.g, "\r");
+    EXPECT_TRUE(exited_with(job_end(j), 0));
+    EXPECT_TRUE(same_mode(terminal_mode(j.g), before));
+    job_finish(j);
+}
+
+TEST(EndToEndKeyboard, AHungUpTerminalIsTheQuietEndOfTheGame)
+{
+    // However the terminal goes away, at a pause or at an ask with digits typed, the game ends at once
+    // with status 0, as when its output pipe closes: no one is left to read a message.
+    struct hangup {
+        const char* name;
+        bool hup_ignored;
+        bool controlling;
+        bool by_signal; // SIGHUP sent; otherwise the terminal's other side closes
+    };
+    const hangup hangups[] = {
+        {"the terminal closes, SIGHUP ignored (nohup)", true, true, false},
+        {"a terminal that is not the controlling one closes", false, false, false},
+        {"SIGHUP", false, true, true},
+    };
+    for (const hangup& h : hangups) {
+        for (const bool at_ask : {false, true}) {
+            const std::string where = std::string(h.name) + (at_ask ? ", at an ask" : ", at a pause");
+            launch_options how;
+            if (h.hup_ignored) how.ignored = {SIGHUP};
+            how.controlling = h.controlling;
+            game g = launch_custom(how);
+            const termios before = terminal_mode(g);
+            ASSERT_TRUE(settle(g)) << where;
+            if (at_ask) {
+                send(g, std::string(15, '\r'));
+                ASSERT_TRUE(settle(g)) << where;
+                send(g, "12");
+                ASSERT_TRUE(settle(g)) << where;
+            }
+            ASSERT_TRUE(in_key_mode(g)) << where;
+            if (h.by_signal) {
+                ::kill(g.pid, SIGHUP);
+            } else {
+                hang_up(g);
+            }
+            const int status = wait_end(g);
+            EXPECT_TRUE(exited_with(status, 0)) << where << ", status " << status;
+            if (h.by_signal) {
+                EXPECT_TRUE(same_mode(terminal_mode(g), before)) << where;
+                EXPECT_EQ(leftover_input(g), "") << where;
+                EXPECT_EQ(g.out.find("numeriad:"), std::string::npos) << where << ": " << g.out;
+            }
+            finish(g);
+        }
+    }
+}
+
+TEST(EndToEndKeyboard, AReadThatSaysTheTerminalHasGoneIsTheQuietEnd)
+{
+    // EIO, or ENXIO (a terminal whose device has gone), for the key at the first pause: status 0 and no
+    // message.
+    for (const int error : {EIO, ENXIO}) {
+        launch_options how;
+        how.fail_reads = error;
+        how.typed_ahead = "k";
+        game g = launch_custom(how);
+        const int status = wait_end(g);
+        EXPECT_TRUE(exited_with(status, 0)) << "errno " << error << ", status " << status;
+        EXPECT_EQ(g.out.find("numeriad:"), std::string::npos) << "errno " << error << ": " << g.out;
+        EXPECT_NE(g.out.find(opening(0)), std::string::npos) << "errno " << error << ": " << g.out;
+        finish(g);
+    }
+}
+
+TEST(EndToEndKeyboard, KeyModeWritesWholeLineBreaksAndReadsAllEightBits)
+{
+    // A terminal found raw for output (-opost) and stripping input to seven bits (istrip, with inpck
+    // and parmrk): as the player sees it, each line starts at the left edge, and a Hangul key is one
+    // key, shown whole.
+    game probe = launch_terminal();
+    termios found = terminal_mode(probe);
+    finish(probe);
+    found.c_oflag &= static_cast<tcflag_t>(~OPOST);
+    found.c_iflag |= ISTRIP | INPCK | PARMRK;
+    launch_options how;
+    how.mode = &found;
+    game g = launch_custom(how);
+    std::string raw;
+    ASSERT_TRUE(settle_raw(g, raw));
+    const termios keyed = terminal_mode(g);
+    EXPECT_EQ(keyed.c_oflag & (OPOST | ONLCR), static_cast<tcflag_t>(OPOST | ONLCR));
+    EXPECT_EQ(keyed.c_iflag & (ISTRIP | INPCK | PARMRK), 0u);
+    send(g, "가");
+    ASSERT_TRUE(settle_raw(g, raw));
+    send(g, "\r");
+    ASSERT_TRUE(settle_raw(g, raw));
+    const std::string text = opening(0) + "가" + opening(1) + opening(2);
+    std::string rows;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        rows += text.substr(at, end - at) + "\n";
+    while (rows.ends_with("\n\n")) rows.pop_back();
+    const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(screen_of(raw), rows + "cursor " + std::to_string(lines) + " 0\n");
+    ::kill(g.pid, SIGTERM);
+    wait_end(g);
+    EXPECT_TRUE(same_mode(terminal_mode(g), found));
+    finish(g);
+}
+
+TEST(EndToEndKeyboard, ATerminalThatRefusesKeyModeIsPlayedInItsLineMode)
+{
+    // A terminal whose mode cannot be switched, refusing (EIO) or reporting success and changing
+    // nothing: the game says so once and plays in the terminal's own line mode, which echoes every
+    // line once (its Enter at each pause too), never a second time by the game.
+    const std::string said = "numeriad: the terminal did not take the game's key mode: playing in its line mode, "
+                             "where each pause waits for Enter\n";
+    for (const int error : {0, EIO}) {
+        const std::string name = error == 0 ? "a switch that changes nothing" : "a switch refused";
+        launch_options how;
+        how.refuse_modes = error;
+        game g = launch_custom(how);
+        const termios before = terminal_mode(g);
+        ASSERT_TRUE(settle(g)) << name;
+        std::string expected = said + opening(0);
+        for (int i = 1; i <= 15; ++i) {
+            // A pause takes the whole line, a key and its Enter too, and echoes none of it.
+            const std::string line = i % 2 == 0 ? "k" : "";
+            send(g, line + "\r");
+            ASSERT_TRUE(settle(g)) << name;
+            expected += line + "\n" + (i < 15 ? opening(i) : std::string(start_prompt));
+        }
+        send(g, "0\r");
+        EXPECT_TRUE(exited_cleanly(wait_end(g))) << name;
+        EXPECT_EQ(g.out, expected + "0\n") << name;
+        EXPECT_TRUE(same_mode(terminal_mode(g), before)) << name;
+        finish(g);
+    }
+}
+
+TEST(EndToEndKeyboard, HelpVersionAndAMisusedOptionLeaveTheTerminalAlone)
+{
+    // Keys typed ahead for the shell stay in the queue, and the mode is as found.
+    struct invocation_case {
+        std::vector<std::string> args;
+        int status;
+        std::string_view shows;
+    };
+    const invocation_case cases[] = {
+        {{"--help"}, 0, "--version  show the name and version\n"},
+        {{"--version"}, 0, "numeriad " NUMERIAD_VERSION "\n"},
+        {{"--bogus"}, 2, "numeriad: unknown argument '--bogus' (see numeriad --help)\n"},
+    };
+    for (const invocation_case& c : cases) {
+        launch_options how;
+        how.args = c.args;
+        how.typed_ahead = "ls -l";
+        game g = launch_custom(how);
+        const termios before = terminal_mode(g);
+        EXPECT_TRUE(exited_with(wait_end(g), c.status)) << c.args[0];
+        EXPECT_TRUE(g.out.ends_with(c.shows)) << c.args[0] << ": " << g.out;
+        EXPECT_TRUE(same_mode(terminal_mode(g), before)) << c.args[0];
+        EXPECT_EQ(leftover_input(g), "ls -l") << c.args[0];
         finish(g);
     }
 }

@@ -51,11 +51,11 @@ TEST(LineEditor, TypedKeysMakeTheLine)
 
 TEST(LineEditor, ALineAtCapacityRefusesMoreCharacters)
 {
-    // Room is kept for the line break; a character that does not fit whole is refused.
+    // Room is kept for the line break; a character that does not fit whole is refused, with the bell.
     const edit edits[] = {
-        {"12345\r", "123\n", "123\n"},
-        {"12가\r", "12\n", "12\n"},
-        {"1234\x7f" "5\r", "125\n", "123\b \b5\n"},
+        {"12345\r", "123\n", "123\a\a\n"},          // each key refused rings the bell
+        {"12가\r", "12\n", "12\a\n"},
+        {"1234\x7f" "5\r", "125\n", "123\a\b \b5\n"},
     };
     for (const edit& e : edits) {
         scripted::begin_terminal(e.typed);
@@ -63,6 +63,60 @@ TEST(LineEditor, ALineAtCapacityRefusesMoreCharacters)
         const std::size_t n = edit_line(buf, sizeof buf, "");
         EXPECT_EQ(std::string(buf, n), e.line) << ::testing::PrintToString(e.typed);
         EXPECT_EQ(scripted::echoed(), e.echoed) << ::testing::PrintToString(e.typed);
+    }
+}
+
+TEST(LineEditor, WhatIsReadIsWhatIsSeen)
+{
+    // Columns from the Unicode data; characters of no column refused; full-width digits and signs and
+    // every space read (and shown) as their ASCII forms.
+    const edit edits[] = {
+        {"\xf0\x9f\x9f\xa5\x7f" "1\r", "1\n", "\xf0\x9f\x9f\xa5\b \b\b \b1\n"},   // U+1F7E5: two columns
+        {"\xe2\x9c\x85\x7f" "2\r", "2\n", "\xe2\x9c\x85\b \b\b \b2\n"},           // U+2705
+        {"\xf0\x9f\x9a\x80\x7f" "3\r", "3\n", "\xf0\x9f\x9a\x80\b \b\b \b3\n"},   // U+1F680
+        {"0\xcc\x81\x7f" "4\r", "4\n", "0\b \b4\n"},                          // U+0301 after a digit: refused
+        {"\xcc\x81" "39\r", "39\n", "39\n"},                                    // and before one
+        {"1\xe2\x80\x8d" "2\r", "12\n", "12\n"},                                // a zero-width joiner
+        {"\xef\xbc\x91\xef\xbc\x92\r", "12\n", "12\n"},                         // full-width 12
+        {"\xef\xbc\x8d\xef\xbc\x95\r", "-5\n", "-5\n"},                         // full-width minus, 5
+        {"\xe2\x88\x92" "7\r", "-7\n", "-7\n"},                                 // U+2212 minus sign
+        {"\xef\xbc\x8b" "8\r", "+8\n", "+8\n"},                                 // full-width plus
+        {"1\xc2\xa0" "2\xe3\x80\x80" "3\r", "1 2 3\n", "1 2 3\n"},                // NBSP, ideographic space
+    };
+    for (const edit& e : edits) {
+        scripted::begin_terminal(e.typed);
+        char buf[64];
+        const std::size_t n = edit_line(buf, sizeof buf, "");
+        EXPECT_EQ(std::string(buf, n), e.line) << ::testing::PrintToString(e.typed);
+        EXPECT_EQ(scripted::echoed(), e.echoed) << ::testing::PrintToString(e.typed);
+    }
+}
+
+TEST(LineEditor, BackspaceAcrossAWrappedLineLandsWhereTheScreenSays)
+{
+    // A terminal of 10 columns; the answer starts where the question left the cursor. The editor breaks
+    // the row itself where a character no longer fits (a wide one at the last column too), and goes back
+    // up a row by moving the cursor, where ^H would stop at the left edge.
+    struct wrap_case {
+        std::string question;
+        std::string typed;
+        std::string line;
+        std::string echoed;
+    };
+    const wrap_case cases[] = {
+        {"abcdefgh", "123\r", "123\n", "12\r\n3\n"},
+        {"abcdefgh", "123\x7f\x7f\x7f" "4\r", "4\n", "12\r\n3\b \b\r\x1b[1A\x1b[9C\x1b[K\b \b4\n"},
+        {"abcdefghi", "가\x7f" "5\r", "5\n", "\r\n가\b \b\b \b5\n"},          // a wide one at the last column
+        {"Q\nabcdefghi", "1가\x15" "6\r", "6\n", "1\r\n가\b \b\b \b\r\x1b[1A\x1b[9C\x1b[K6\n"},
+        {"", "12345678901\x17\r", "\n", "1234567890\r\n1\b \b\r\x1b[1A\x1b[9C\x1b[K\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\n"},
+    };
+    for (const wrap_case& c : cases) {
+        scripted::begin_terminal(c.typed);
+        scripted::set_columns(10);
+        char buf[64];
+        const std::size_t n = edit_line(buf, sizeof buf, c.question);
+        EXPECT_EQ(std::string(buf, n), c.line) << ::testing::PrintToString(c.typed);
+        EXPECT_EQ(scripted::echoed(), c.echoed) << ::testing::PrintToString(c.typed);
     }
 }
 
@@ -112,6 +166,34 @@ TEST(LineEditor, AResumeShowsTheQuestionAsItStood)
         }));
         EXPECT_EQ(x, 42);
         EXPECT_EQ(scripted::echoed(), line_break ? "4\n답:\n42\n" : "4\n답: 42\n");
+    }
+}
+
+TEST(LineEditor, AResumeShowsALongQuestionInWholeCharacters)
+{
+    // 100 Hangul characters (300 bytes) come back whole; of 400 (1,200 bytes), the end, from the first
+    // byte of a character.
+    for (const std::size_t count : {std::size_t{100}, std::size_t{400}}) {
+        std::string long_line;
+        for (std::size_t i = 0; i < count; ++i) long_line += "가";
+        long_line += " 답: ";
+        scripted::begin_terminal("4" + std::string(stop_and_resume) + "2\r");
+        std::int32_t x = 0;
+        ASSERT_TRUE(scripted::finishes([&] {
+            print(long_line);
+            ask(x);
+        }));
+        EXPECT_EQ(x, 42);
+        const std::string& echoed = scripted::echoed();
+        ASSERT_TRUE(echoed.starts_with("4\n") && echoed.ends_with(" 답: 42\n")) << count;
+        const std::string shown = echoed.substr(2, echoed.size() - 2 - 3);
+        if (count == 100) {
+            EXPECT_EQ(shown, long_line);
+        } else {
+            EXPECT_TRUE(long_line.ends_with(shown)) << count;
+            EXPECT_GE(shown.size(), 1000u);
+            EXPECT_EQ(shown.rfind("가", 0), 0u) << "starts with a whole character";
+        }
     }
 }
 

@@ -69,6 +69,15 @@ const key_case key_cases[] = {
     {"Hangul cut off by the end of input", {"\xea\xb0"}, {"\xea\xb0"}, {"\xea\xb0"}},
     {"a CSI cut off by the end of input", {"\x1b[1;"}, {"\x1b[1;"}, {"\x1b", "[", "1", ";"}},
     {"an OSC cut off by the end of input", {"\x1b]0;ti"}, {"\x1b]0;ti"}, {}},
+    // At a terminal a line break is one key however it comes: CR, LF, CR LF, LF CR or CR NUL.
+    {"CR LF", {"\r\na"}, {"\r", "a"}, {}},
+    {"LF CR", {"\n\ra"}, {"\n", "a"}, {}},
+    {"CR NUL", {std::string("\r\0a", 3)}, {"\r", "a"}, {}},
+    {"CR LF, the LF after a wait", {"\r", "", "\n", "a"}, {"\r", "a"}, {}},
+    {"CR CR: two breaks", {"\r\r"}, {"\r", "\r"}, {}},
+    {"CR LF CR LF: two breaks", {"\r\n\r\n"}, {"\r", "\r"}, {}},
+    {"LF LF: two breaks", {"\n\n"}, {"\n", "\n"}, {}},
+    {"NUL alone is a key", {std::string("a\0", 2)}, {"a", std::string(1, '\0')}, {}},
 };
 
 TEST(Keys, BytesMakeKeys)
@@ -160,6 +169,25 @@ TEST(PipedInput, OutputWaitsUntilAReadWouldBlock)
         show("three");
     }));
     EXPECT_EQ(scripted::writes(), 3u);
+}
+
+TEST(TerminalInput, ALineBreakOfTwoBytesNeverAnswersThePauseAfterIt)
+{
+    // A sum pasted with its CR LF (or CR NUL, or typed LF CR): the victory pause after it still waits.
+    for (const std::string& pasted : {std::string("104\r\n"), std::string("104\r\0", 5), std::string("104\n\r")}) {
+        for (const bool then_key : {false, true}) {
+            scripted::begin_terminal(pasted + (then_key ? "k" : ""));
+            answer a;
+            const bool finished = scripted::finishes([&] {
+                ask(a);
+                show("이겼다!");
+                pause();
+            });
+            EXPECT_EQ(finished, then_key) << ::testing::PrintToString(pasted);
+            EXPECT_EQ(a, 104);
+            EXPECT_EQ(scripted::output(), "이겼다!\n" + std::string(then_key ? "k" : "\n")) << ::testing::PrintToString(pasted);
+        }
+    }
 }
 
 TEST(TerminalInput, KeysTypedAheadOfAnAskAreDropped)

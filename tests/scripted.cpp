@@ -23,6 +23,7 @@ bool terminal = false;
 bool pieces = false; // reads hand over read_list, not keys and lines
 bool from_lines = false; // where the rest of a key begun on the stream comes from
 bool just_resumed = false;
+std::size_t width = 0;
 std::int64_t clock_now = scripted::default_clock;
 std::string marked;
 std::string bare;
@@ -140,6 +141,8 @@ got read(unsigned char* buf, std::size_t capacity, int, wait what)
 }
 
 // A piece that reads have begun to take has been typed: the rest of it is the terminal's queue.
+std::size_t columns() { return terminal ? width : 0; }
+
 void drop_input()
 {
     if (terminal) marked += "[drop]";
@@ -170,6 +173,7 @@ void load(bool as_terminal, std::string_view k, std::string_view l, std::int64_t
     pieces = false;
     from_lines = false;
     just_resumed = false;
+    width = 0;
     clock_now = clock;
     marked.clear();
     bare.clear();
@@ -197,6 +201,7 @@ void begin_reads(std::vector<std::string> reads, bool as_terminal, std::int64_t 
 const std::string& echoed() { return echo_record; }
 
 void set_clock(std::int64_t seconds) { clock_now = seconds; }
+void set_columns(std::size_t n) { width = n; }
 const std::string& transcript() { return marked; }
 const std::string& output() { return bare; }
 std::size_t writes() { return write_count; }

@@ -41,6 +41,9 @@ const std::string& echoed();
 
 void set_clock(std::int64_t seconds);
 
+// The scripted terminal's width in columns (0, not known, until set; reset by each begin).
+void set_columns(std::size_t n);
+
 // The output with the waits marked, and the bare output bytes.
 const std::string& transcript();
 const std::string& output();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the Windows build under wine: its scene tests, then piped games whose output must match the
-# Linux build's byte for byte.
+# Runs the Windows build under wine: its scene tests, piped games whose output must match the Linux
+# build's byte for byte, and games on wine's console played key by key.
 set -euo pipefail
 windows_build=$1
 linux_build=$2
@@ -21,20 +21,30 @@ wineserver -p
 ctest --test-dir "$windows_build" --output-on-failure
 
 exe=$windows_build/numeriad.exe
-games=(
-  "$(printf '\n%.0s' {1..15})0\n"
-  "$(printf 'k%.0s' {1..15})  abc\n"
-  "$(printf '가%.0s' {1..3})"
-)
+# Each game's input, byte for byte: built without command substitution (which would strip the line
+# breaks) and handed over with printf '%s' (never as a format).
+repeat() {
+  local text=$1 times=$2 out=
+  for ((i = 0; i < times; i++)); do out+=$text; done
+  printf '%s' "$out"
+}
+inputs=$(mktemp -d)
+repeat $'\n' 15 >"$inputs/enters" && printf '0\n' >>"$inputs/enters"
+repeat k 15 >"$inputs/keys" && printf '  abc\n' >>"$inputs/keys"
+repeat 가 3 >"$inputs/hangul"
+printf '%s' '%s%d\n' >"$inputs/percent"
 failed=0
-for input in "${games[@]}"; do
-  want=$(printf "$input" | "$linux_build/numeriad" | od -An -tx1)
-  got=$(printf "$input" | "$wine" "$exe" 2>/dev/null | od -An -tx1)
+for input in "$inputs"/*; do
+  want=$("$linux_build/numeriad" <"$input" | od -An -tx1)
+  got=$("$wine" "$exe" <"$input" 2>/dev/null | od -An -tx1)
   if [ "$want" != "$got" ]; then
-    echo "windows: the piped game differs from the Linux build for input $(printf %q "$input")"
+    echo "windows: the piped game differs from the Linux build for input $(basename "$input")"
     failed=1
   fi
 done
+rm -rf "$inputs"
+# The console: wine makes one of a pseudo-terminal, and is played key by key.
+/usr/bin/python3 "$(dirname "$0")/windows_console.py" "$exe" "$linux_build/numeriad" || failed=1
 # Options, with their status; stderr is in text mode on Windows, so its line breaks are CRLF.
 for option in --help --version -x; do
   want=$("$linux_build/numeriad" "$option" 2>&1 | od -An -tx1; echo "status ${PIPESTATUS[0]}")
@@ -44,5 +54,5 @@ for option in --help --version -x; do
     failed=1
   fi
 done
-[ $failed -eq 0 ] && echo "windows: piped games and options match the Linux build"
+[ $failed -eq 0 ] && echo "windows: piped games, the console and options match the Linux build"
 exit $failed

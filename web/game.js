@@ -206,6 +206,8 @@ export function start_game(
 
     // What the module calls (platform/web/platform.cpp).
     const host = {
+      // The terminal's width, so the line editor breaks and takes back a long answer where the screen does.
+      columns: () => term.cols,
       write(bytes, game_output) {
         if (g.dead) return;
         if (g.replaying) g.screen.push(bytes);

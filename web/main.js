@@ -8,6 +8,7 @@ import { chosen_font, terminal_layout } from './layout.js';
 import { touch_scrollback } from './touch.js';
 import { key_guard, offer_delay } from './keyguard.js';
 import { story_reader } from './reader.js';
+import { use_widths } from './widths.js'; // widths: the terminal's editor's table
 
 window.numeriad_page = true; // the page's scripts have loaded (notice.js tells the player when not)
 
@@ -34,6 +35,7 @@ term.loadAddon(fit);
 term.loadAddon(new Unicode11Addon());
 term.unicode.activeVersion = '11'; // a Hangul syllable takes two columns, as on a terminal
 reduced_motion.addEventListener('change', () => (term.options.cursorBlink = !reduced_motion.matches));
+use_widths(term); // widths: the columns the game's line editor counts, from the same Unicode data
 
 const screen = $('terminal');
 term.open(screen);

@@ -12,7 +12,8 @@
 namespace numeriad::platform {
 namespace {
 
-bool terminal = false;
+bool tty_started = false; // the terminal's mode and signals are the game's to give back
+bool terminal = false;    // and it reads keys: key mode was had
 
 // Waits until fd is ready for events: a descriptor left non-blocking by whoever started the game says
 // EAGAIN where a blocking one would wait.
@@ -48,6 +49,9 @@ got read_stream(unsigned char* buf, std::size_t n, int timeout_ms)
 
 bool write_out(const char* bytes, std::size_t n)
 {
+    // A closed output is the quiet end of the game, not a signal that kills it.
+    static const bool readied = (std::signal(SIGPIPE, SIG_IGN), true);
+    (void)readied;
     while (n > 0) {
         const ssize_t put = ::write(STDOUT_FILENO, bytes, n);
         if (put > 0) {
@@ -55,8 +59,8 @@ bool write_out(const char* bytes, std::size_t n)
             n -= static_cast<std::size_t>(put);
         } else if (put == 0) {
             throw failure{true, EIO}; // a write that takes nothing and names no error would never end
-        } else if (errno == EPIPE) {
-            return false; // the reader has gone: the game is over, quietly
+        } else if (errno == EPIPE || tty::hung_up(errno)) {
+            return false; // the reader has gone (or the terminal hung up): the game is over, quietly
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
             wait_ready(STDOUT_FILENO, POLLOUT);
         } else if (errno != EINTR) {
@@ -71,14 +75,21 @@ bool write_out(const char* bytes, std::size_t n)
 input start()
 {
     std::signal(SIGPIPE, SIG_IGN);
-    terminal = tty::start();
+    tty_started = tty::start();
+    // A terminal that refused key mode edits its lines itself: to the kit it is then a stream.
+    terminal = tty_started && !tty::line_mode();
+    if (tty_started && !terminal) {
+        input lines;
+        lines.echoes_lines = true;
+        return lines;
+    }
     if (!terminal) return {};
     return tty::keys();
 }
 
 void stop()
 {
-    if (terminal) tty::stop();
+    if (tty_started) tty::stop();
 }
 
 bool write(text kind, const char* bytes, std::size_t n)
@@ -92,8 +103,10 @@ bool write(text kind, const char* bytes, std::size_t n)
 
 got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait)
 {
-    return terminal ? tty::read(buf, capacity, timeout_ms) : read_stream(buf, capacity, timeout_ms);
+    return tty_started ? tty::read(buf, capacity, timeout_ms) : read_stream(buf, capacity, timeout_ms);
 }
+
+std::size_t columns() { return terminal ? tty::columns() : 0; }
 
 void drop_input()
 {

@@ -10,14 +10,18 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace numeriad::platform::tty {
 namespace {
 
-// Written only by start() before any handler is installed; read by the handlers.
+// The mode to give back: read when the game takes the keyboard, at start and afresh at each resume (a
+// `stty` typed while the game was stopped is kept). Written with the guarded signals blocked, or in a
+// handler, which runs with them blocked.
 termios found_mode{};
+// Key mode as the terminal reported it after the switch.
 termios key_mode{};
 struct sigaction found_actions[NSIG]{};
 sigset_t guarded{}; // every signal a handler here catches: blocked around each mode switch and in handlers
@@ -25,10 +29,49 @@ sigset_t guarded{}; // every signal a handler here catches: blocked around each 
 // 1 while the game holds the keyboard (from start() to stop()). Changed only with the
 // guarded signals blocked, so a handler never sees a switch half done.
 volatile std::sig_atomic_t owned = 0;
+// 1 while the terminal is in key mode by the game's doing; 0 once given back (a stop, the end).
+volatile std::sig_atomic_t holding = 0;
+// 1 once the terminal refused key mode: the game plays in the terminal's own line mode from then on.
+volatile std::sig_atomic_t refused = 0;
 // Set by a handler when the game has been resumed after a stop; taken by the key reader.
 volatile std::sig_atomic_t resumed_flag = 0;
+// The editing characters of the mode to give back, for the line editor.
+volatile std::sig_atomic_t erase_char = 0x7F;
+volatile std::sig_atomic_t kill_char = 0x15;
+volatile std::sig_atomic_t word_erase_char = 0x17;
 
+bool output_is_terminal = false;
 int echo_fd = STDIN_FILENO;
+
+// The flags key mode sets or clears, which a switch is checked by. A terminal found raw (-opost) would
+// staircase the game's lines; one found with ISTRIP would cut every Hangul byte to seven bits.
+constexpr tcflag_t key_lflags = ICANON | ECHO | ECHONL | IEXTEN | ISIG;
+constexpr tcflag_t key_iflags = IXON | ICRNL | INLCR | IGNCR | ISTRIP | INPCK | PARMRK;
+constexpr tcflag_t key_oflags = OPOST | ONLCR;
+
+// Key mode: every key as it is typed, unechoed and untranslated (the line editor takes CR and LF
+// itself), all eight bits of it; no flow control, so Ctrl-S and Ctrl-Q are keys; Ctrl-C, Ctrl-\ and
+// Ctrl-Z still signal; the game's line breaks written as CR LF.
+termios key_mode_from(const termios& found)
+{
+    termios mode = found;
+    mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
+    mode.c_lflag |= ISIG;
+    mode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP | INPCK | PARMRK));
+    mode.c_oflag |= OPOST | ONLCR;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    return mode;
+}
+
+// True when the two modes agree in everything key mode changes.
+bool same_keying(const termios& a, const termios& b)
+{
+    return (a.c_lflag & key_lflags) == (b.c_lflag & key_lflags) &&
+           (a.c_iflag & key_iflags) == (b.c_iflag & key_iflags) &&
+           (a.c_oflag & key_oflags) == (b.c_oflag & key_oflags) && a.c_cc[VMIN] == b.c_cc[VMIN] &&
+           a.c_cc[VTIME] == b.c_cc[VTIME];
+}
 
 // The mode switches, safe inside a handler. A process that is not in the terminal's foreground
 // leaves its mode alone: the shell owns it then. A terminal that is not the controlling one has no
@@ -39,10 +82,14 @@ bool foreground()
     return group < 0 || group == ::getpgrp();
 }
 
-void apply(const termios& mode)
+// Switches the mode and reads it back: a terminal can refuse a change, or take part of it and still
+// report success. The mode as the terminal has it goes to `now`; true when it is the mode asked for.
+bool switch_mode(const termios& mode, termios& now)
 {
-    while (::tcsetattr(STDIN_FILENO, TCSANOW, &mode) != 0 && errno == EINTR) {
+    while (::tcsetattr(STDIN_FILENO, TCSANOW, &mode) != 0) {
+        if (errno != EINTR) return false;
     }
+    return ::tcgetattr(STDIN_FILENO, &now) == 0 && same_keying(now, mode);
 }
 
 void discard_input()
@@ -53,14 +100,63 @@ void discard_input()
 
 void give_back(bool discard)
 {
-    if (owned == 0 || !foreground()) return;
-    apply(found_mode);
+    if (holding == 0 || !foreground()) return;
+    termios now{};
+    switch_mode(found_mode, now);
+    holding = 0;
     if (discard) discard_input();
 }
 
+void say(const char* text)
+{
+    std::size_t n = 0;
+    while (text[n] != '\0') ++n;
+    while (n > 0) {
+        const ssize_t put = ::write(STDERR_FILENO, text, n);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        text += put;
+        n -= static_cast<std::size_t>(put);
+    }
+}
+
+// Takes key mode, from the terminal's mode as it is now, which becomes the mode to give back. When
+// the terminal will not take it, the mode found is put back whole and the game plays in it: once
+// the terminal echoes and edits lines itself, key mode half taken would echo every key twice.
 void take_back()
 {
-    if (owned != 0 && foreground()) apply(key_mode);
+    if (owned == 0 || holding != 0 || refused != 0 || !foreground()) return;
+    termios found{};
+    if (::tcgetattr(STDIN_FILENO, &found) != 0) return;
+    found_mode = found;
+    erase_char = found.c_cc[VERASE];
+    kill_char = found.c_cc[VKILL];
+    word_erase_char = found.c_cc[VWERASE];
+    termios now{};
+    if (switch_mode(key_mode_from(found), now)) {
+        key_mode = now;
+        holding = 1;
+        return;
+    }
+    switch_mode(found, now);
+    refused = 1;
+    say("numeriad: the terminal did not take the game's key mode: playing in its line mode, "
+        "where each pause waits for Enter\n");
+}
+
+// After a resume: takes the keyboard again when it was away (given back at a stop, or its mode changed
+// by another while the game was stopped). True when it was away, so the question is to be shown again;
+// false for a resume without a stop, and in the background, where the shell keeps the terminal.
+bool reclaim()
+{
+    if (owned == 0 || refused != 0 || !foreground()) return false;
+    if (holding != 0) {
+        termios now{};
+        if (::tcgetattr(STDIN_FILENO, &now) != 0 || same_keying(now, key_mode)) return false;
+        holding = 0;
+    }
+    take_back();
+    return holding != 0;
 }
 
 struct guard_signals {
@@ -81,42 +177,62 @@ void install(int sig, void (*handler)(int))
     ::sigaction(sig, &action, nullptr);
 }
 
+// Takes the action sig had when the game started (its default, mostly), with sig unblocked.
+void take_found_action(int sig, const struct sigaction& action)
+{
+    ::sigaction(sig, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(sig);
+    ::sigprocmask(SIG_BLOCK, &only, nullptr);
+}
+
 // A signal that ends the process: give the terminal back with its queue emptied, then take the
 // action the game was started with, which ends the process by this same signal.
 void on_fatal(int sig)
 {
     const int saved_errno = errno;
     give_back(true);
-    ::sigaction(sig, &found_actions[sig], nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, sig);
-    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(sig);
+    take_found_action(sig, found_actions[sig]);
     // Still here: the action found at start handled the signal and let the game go on.
     install(sig, on_fatal);
     take_back();
     errno = saved_errno;
 }
 
-// Ctrl-Z: the terminal as found while stopped. SIGSTOP stops the process from inside the handler, so
-// SIGTSTP stays blocked and a flood of them never nests.
+// The terminal hung up: no one is there to play or to see a message. The game ends quietly, as it
+// does when its output pipe closes.
+void on_hangup(int)
+{
+    give_back(true);
+    ::_exit(0);
+}
+
+// Ctrl-Z: the terminal as found while stopped, and the stop itself by SIGTSTP's default action, so the
+// shell sees SIGTSTP, and a process group that no shell looks after (an orphaned one) is not stopped at
+// all. SIGCONT stays blocked here, so a resume shows as SIGCONT pending.
 void on_suspend(int)
 {
     const int saved_errno = errno;
     give_back(false);
-    ::kill(::getpid(), SIGSTOP);
-    take_back();
-    resumed_flag = 1;
+    struct sigaction stop_action{};
+    stop_action.sa_handler = SIG_DFL;
+    take_found_action(SIGTSTP, stop_action);
+    install(SIGTSTP, on_suspend);
+    sigset_t pending;
+    const bool stopped = ::sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
+    if (reclaim() && stopped) resumed_flag = 1;
     errno = saved_errno;
 }
 
-// Resumed, however the stop came: the shell may have changed the mode and drawn over the line.
+// Resumed, however the stop came: redrawn only when the game was away from the keyboard and is in the
+// foreground again. A SIGCONT without a stop changes nothing.
 void on_continue(int)
 {
     const int saved_errno = errno;
-    take_back();
-    resumed_flag = 1;
+    if (reclaim()) resumed_flag = 1;
     errno = saved_errno;
 }
 
@@ -172,14 +288,6 @@ std::int64_t now_ms()
     return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
 }
 
-// Waits until the terminal has input (or has hung up). False when the time runs out or a signal came.
-bool wait_input(int timeout_ms)
-{
-    pollfd in{STDIN_FILENO, POLLIN, 0};
-    const int ready = ::poll(&in, 1, timeout_ms);
-    if (ready < 0 && errno != EINTR) throw failure{false, errno};
-    return ready > 0;
-}
 
 void stop_at_exit() { stop(); }
 
@@ -187,16 +295,9 @@ void stop_at_exit() { stop(); }
 
 bool start()
 {
-    if (::isatty(STDIN_FILENO) != 1 || ::tcgetattr(STDIN_FILENO, &found_mode) != 0) return false;
-
-    // Key mode: every key as it is typed, unechoed and untranslated (the line editor takes CR and LF
-    // itself); no flow control, so Ctrl-S and Ctrl-Q are keys; Ctrl-C, Ctrl-\ and Ctrl-Z still signal.
-    key_mode = found_mode;
-    key_mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
-    key_mode.c_lflag |= ISIG;
-    key_mode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR));
-    key_mode.c_cc[VMIN] = 1;
-    key_mode.c_cc[VTIME] = 0;
+    output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
+    termios probe{};
+    if (::isatty(STDIN_FILENO) != 1 || ::tcgetattr(STDIN_FILENO, &probe) != 0) return false;
 
     const int access = ::fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE;
     if (access != O_RDWR && access != O_WRONLY) {
@@ -215,7 +316,10 @@ bool start()
         if (sigismember(&guarded, sig) != 1) continue;
         // A signal the launcher left ignored (nohup, a shell without job control) stays ignored.
         if (::sigaction(sig, nullptr, &found_actions[sig]) != 0 || found_actions[sig].sa_handler == SIG_IGN) continue;
-        install(sig, sigismember(&fatal, sig) == 1 ? on_fatal : sig == SIGTSTP ? on_suspend : on_continue);
+        install(sig, sig == SIGHUP                    ? on_hangup
+                     : sigismember(&fatal, sig) == 1 ? on_fatal
+                     : sig == SIGTSTP                ? on_suspend
+                                                     : on_continue);
     }
     std::atexit(stop_at_exit);
     // Taken now rather than at the first wait, so keys pressed while the game starts are not echoed
@@ -234,29 +338,47 @@ void stop()
 got read(unsigned char* buf, std::size_t capacity, int timeout_ms)
 {
     const std::int64_t deadline = now_ms() + timeout_ms;
+    // The resume check and the wait are one step: a stop and resume that comes after the check is held
+    // back until ppoll lets it in, and then ends the wait, so its redraw never waits for the next key.
+    sigset_t resume_signals;
+    sigemptyset(&resume_signals);
+    sigaddset(&resume_signals, SIGTSTP);
+    sigaddset(&resume_signals, SIGCONT);
     for (;;) {
+        sigset_t open_mask;
+        ::sigprocmask(SIG_BLOCK, &resume_signals, &open_mask);
         if (resumed_flag != 0) {
             resumed_flag = 0;
+            ::sigprocmask(SIG_SETMASK, &open_mask, nullptr);
             return {got::event::resumed, 0};
         }
-        // Without a bound the read itself waits (a stop and resume interrupts it); with one, poll does.
+        timespec left{};
         if (timeout_ms >= 0) {
-            const std::int64_t left = deadline - now_ms();
-            if (!wait_input(static_cast<int>(left > 0 ? left : 0))) {
-                if (resumed_flag == 0 && now_ms() >= deadline) return {};
-                continue;
-            }
+            const std::int64_t ms = deadline - now_ms();
+            if (ms > 0) left = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000};
+        }
+        // In the background the read itself is the wait: the terminal stops the game there (SIGTTIN)
+        // until the shell brings it back.
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        const int ready = timeout_ms < 0 && !foreground()
+                              ? 1
+                              : ::ppoll(&in, 1, timeout_ms >= 0 ? &left : nullptr, &open_mask);
+        const int wait_error = errno;
+        ::sigprocmask(SIG_SETMASK, &open_mask, nullptr);
+        if (ready < 0) {
+            if (wait_error != EINTR) throw failure{false, wait_error};
+            continue;
+        }
+        if (ready == 0) {
+            if (now_ms() >= deadline) return {};
+            continue;
         }
         const ssize_t n = ::read(STDIN_FILENO, buf, capacity);
         if (n > 0) return {got::event::bytes, static_cast<std::size_t>(n)};
-        // With VMIN 1, a read of nothing is a hangup; EIO is a hangup too, or a background process
-        // group that can no longer read its terminal. Either way no key will come.
-        if (n == 0 || errno == EIO) return {got::event::end, 0};
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (timeout_ms < 0) wait_input(-1);
-        } else if (errno != EINTR) {
-            throw failure{false, errno};
-        }
+        // With VMIN 1, a read of nothing is a hangup; EIO and ENXIO are a hangup too (EIO also a
+        // background process group that can no longer read its terminal). Either way no key will come.
+        if (n == 0 || errno == EIO || errno == ENXIO) return {got::event::end, 0};
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) throw failure{false, errno};
     }
 }
 
@@ -271,7 +393,22 @@ void echo(const char* bytes, std::size_t n)
     }
 }
 
-input keys() { return {true, found_mode.c_cc[VERASE], found_mode.c_cc[VKILL], found_mode.c_cc[VWERASE]}; }
+input keys()
+{
+    return {true, static_cast<unsigned char>(erase_char), static_cast<unsigned char>(kill_char),
+            static_cast<unsigned char>(word_erase_char)};
+}
+
+bool line_mode() { return refused != 0; }
+
+bool hung_up(int error) { return output_is_terminal && (error == EIO || error == ENXIO); }
+
+std::size_t columns()
+{
+    winsize size{};
+    if (::ioctl(echo_fd, TIOCGWINSZ, &size) != 0 && ::ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
 
 void drop_typeahead()
 {

@@ -26,6 +26,9 @@ EM_JS(void, host_stop, (), { Module.host.stopped(); });
 
 EM_JS(double, host_now, (), { return Module.host.now(); });
 
+// The page's terminal width, where the page tells it.
+EM_JS(int, host_columns, (), { return Module.host.columns ? Module.host.columns() : 0; });
+
 namespace numeriad::platform {
 
 static_assert(static_cast<int>(wait::pause) == 0 && static_cast<int>(wait::rest) == 3);
@@ -48,6 +51,8 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait what)
 }
 
 // The page keeps keys typed ahead in order, as a terminal keeps them.
+std::size_t columns() { return static_cast<std::size_t>(host_columns()); }
+
 void drop_input() {}
 
 bool locale_is_utf8() { return true; }

@@ -4,7 +4,6 @@
 #include "platform/windows/console_window.hpp"
 
 #include <cerrno>
-#include <conio.h>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -78,36 +77,76 @@ std::size_t to_utf8(const wchar_t* text, std::size_t n, char* out, std::size_t c
     return made > 0 ? static_cast<std::size_t>(made) : 0;
 }
 
-// One key pressed, into pending as UTF-8.
-void console_key()
+// A character a key made, into pending as UTF-8; a character that has no UTF-8 form is a failure.
+void put_character(const wchar_t* wide, std::size_t n)
 {
-    wchar_t key[2] = {static_cast<wchar_t>(_getwch()), 0};
-    pending_pos = 0;
-    if (key[0] == 0 || key[0] == 0xE0) {
-        // An extended key (arrow, function key) comes as two codes: one key, never echoed.
-        _getwch();
-        pending[0] = 0x1B;
-        pending_len = 1;
-        return;
-    }
-    std::size_t n = 1;
-    if (key[0] >= 0xD800 && key[0] <= 0xDBFF) key[n++] = static_cast<wchar_t>(_getwch());
-    pending_len = to_utf8(key, n, pending, sizeof pending);
-    if (pending_len > 0) return;
-    pending[0] = 0x1B;
-    pending_len = 1;
+    const std::size_t made = to_utf8(wide, n, pending + pending_len, sizeof pending - pending_len);
+    if (made == 0) throw failure{false, EILSEQ};
+    pending_len += made;
 }
 
-// One line as the console edits it, into pending as UTF-8; false at the end of the input.
+// True for a key that makes no key of its own: a modifier or a lock held down with the next one.
+bool modifier(WORD key)
+{
+    return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_LWIN || key == VK_RWIN ||
+           key == VK_CAPITAL || key == VK_NUMLOCK || key == VK_SCROLL;
+}
+
+// The keys pressed, read as console input records, into pending as UTF-8: a character is always a
+// character (U+00E0 too: no code is a prefix), a key with no character (an arrow, a function key) is
+// ESC, never shown. False when the time ran out with no key.
+bool console_key(int timeout_ms)
+{
+    pending_pos = 0;
+    pending_len = 0;
+    const DWORD started = GetTickCount();
+    wchar_t high = 0; // the first half of a character beyond U+FFFF, until its second half comes
+    for (;;) {
+        if (timeout_ms >= 0) {
+            const DWORD spent = GetTickCount() - started;
+            const DWORD left = spent >= static_cast<DWORD>(timeout_ms) ? 0 : static_cast<DWORD>(timeout_ms) - spent;
+            const DWORD waited = WaitForSingleObject(in_handle, left);
+            if (waited == WAIT_TIMEOUT && high == 0) return false;
+            if (waited == WAIT_FAILED) throw failure{false, error_number(GetLastError())};
+        }
+        INPUT_RECORD record{};
+        DWORD n_read = 0;
+        if (!ReadConsoleInputW(in_handle, &record, 1, &n_read)) throw failure{false, error_number(GetLastError())};
+        if (n_read == 0 || record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
+        const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+        const wchar_t c = key.uChar.UnicodeChar;
+        if (c == 0 && modifier(key.wVirtualKeyCode)) continue;
+        const WORD repeats = key.wRepeatCount > 0 ? key.wRepeatCount : 1;
+        for (WORD i = 0; i < repeats && pending_len + 4 <= sizeof pending; ++i) {
+            if (c == 0) {
+                pending[pending_len++] = 0x1B;
+            } else if (c >= 0xD800 && c <= 0xDBFF) {
+                high = c;
+            } else if (c >= 0xDC00 && c <= 0xDFFF && high != 0) {
+                const wchar_t pair[2] = {high, c};
+                put_character(pair, 2);
+                high = 0;
+            } else {
+                put_character(&c, 1);
+            }
+        }
+        if (pending_len > 0 && high == 0) return true;
+    }
+}
+
+// One line as the console edits it, into pending as UTF-8; false at the end of the input. A refused read
+// or a line with no UTF-8 form is a failure.
 bool console_line()
 {
     wchar_t line[4096];
     DWORD n_read = 0;
-    if (!ReadConsoleW(in_handle, line, 4096, &n_read, nullptr) || n_read == 0) return false;
+    if (!ReadConsoleW(in_handle, line, 4096, &n_read, nullptr)) throw failure{false, error_number(GetLastError())};
+    if (n_read == 0) return false;
     if (line[0] == 0x1A) return false; // Ctrl-Z and Enter: the end of input
     pending_pos = 0;
     pending_len = to_utf8(line, n_read, pending, sizeof pending);
-    return pending_len > 0;
+    if (pending_len == 0) throw failure{false, EILSEQ};
+    return true;
 }
 
 // The console hands over a key pressed for a pause (or the rest of one) and a whole line for an answer.
@@ -116,13 +155,8 @@ got console_read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait 
     if (pending_pos == pending_len) {
         if (what == wait::ask || what == wait::typing) {
             if (!console_line()) return {got::event::end, 0};
-        } else {
-            const DWORD started = GetTickCount();
-            while (timeout_ms >= 0 && !_kbhit()) {
-                if (GetTickCount() - started >= static_cast<DWORD>(timeout_ms)) return {};
-                Sleep(1);
-            }
-            console_key();
+        } else if (!console_key(timeout_ms)) {
+            return {};
         }
     }
     std::size_t n = 0;
@@ -151,17 +185,25 @@ bool write_console(const char* bytes, std::size_t n)
     return true;
 }
 
+// The output, readied at the first write: an answer (--help) writes without a start.
+void ready_output()
+{
+    if (out_handle != INVALID_HANDLE_VALUE) return;
+    out_handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    console_out = GetConsoleMode(out_handle, &mode) != 0;
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
 } // namespace
 
 // The console edits its own lines, so to the console kit it is a stream of bytes, as a pipe is.
 input start()
 {
     in_handle = GetStdHandle(STD_INPUT_HANDLE);
-    out_handle = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
     console_in = GetConsoleMode(in_handle, &mode) != 0;
-    console_out = GetConsoleMode(out_handle, &mode) != 0;
-    _setmode(_fileno(stdout), _O_BINARY);
+    ready_output();
     console_window::start(console_in, console_out);
     return {};
 }
@@ -177,14 +219,12 @@ void stop()
 
 bool write(text, const char* bytes, std::size_t n)
 {
+    ready_output();
     if (console_out) return write_console(bytes, n);
     while (n > 0) {
         DWORD put = 0;
         if (!WriteFile(out_handle, bytes, static_cast<DWORD>(n), &put, nullptr)) return !output_closed(GetLastError());
-        if (put == 0) {
-            Sleep(1); // a pipe set not to wait takes nothing while it is full
-            continue;
-        }
+        if (put == 0) throw failure{true, EIO}; // a write that takes nothing would never end
         bytes += put;
         n -= put;
     }
@@ -195,6 +235,9 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait what)
 {
     return console_in ? console_read(buf, capacity, timeout_ms, what) : read_stdin(buf, capacity, timeout_ms);
 }
+
+// The console edits its own lines: the kit's editor, which needs the width, never runs here.
+std::size_t columns() { return 0; }
 
 void drop_input()
 {

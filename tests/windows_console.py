@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""Plays numeriad.exe on wine's console (wine makes one of a pseudo-terminal) key by key, and compares
+what the console shows with the Linux build's piped game given the same keys.
+
+    windows_console.py NUMERIAD_EXE LINUX_NUMERIAD
+"""
+import os
+import pty
+import re
+import select
+import subprocess
+import sys
+import time
+
+ENTER = "\r"
+CASES = [
+    # name, keys typed one by one, what the console echoes itself (a line it edits), the exit status
+    ("U+00E0 at a pause is a key, never the prefix of an extended key", ["à", "k"], "", None),
+    ("an arrow key at a pause is a key that shows nothing", ["\x1b[A", "k"], "", None),
+    ("Hangul at a pause", ["가", "나"], "", None),
+    ("the start prompt reads its line from the console", [ENTER] * 15 + ["0" + ENTER], "0\n", 0),
+]
+
+
+def drain(fd, out, seconds):
+    end = time.time() + seconds
+    while time.time() < end:
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        if ready:
+            try:
+                chunk = os.read(fd, 65536)
+            except OSError:
+                return False
+            if not chunk:
+                return False
+            out.extend(chunk)
+    return True
+
+
+def console_game(exe, keys):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execvp("wine", ["wine", exe])
+    out = bytearray()
+    alive = drain(fd, out, 6)
+    for key in keys:
+        if not alive:
+            break
+        os.write(fd, key.encode("utf-8"))
+        alive = drain(fd, out, 0.6)
+    deadline = time.time() + 5
+    status = None
+    while time.time() < deadline:
+        done, wait_status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            status = os.waitstatus_to_exitcode(wait_status)
+            break
+        drain(fd, out, 0.1)
+    if status is None:
+        os.kill(pid, 9)
+        os.waitpid(pid, 0)
+    text = out.decode("utf-8", "replace")
+    # The console's own drawing: cursor shown and hidden, and carriage returns.
+    text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text).replace("\r", "")
+    return text, status
+
+
+def piped_game(linux, keys):
+    typed = "".join("\n" if k == ENTER else k for k in keys).replace("\r", "\n")
+    typed = typed.replace("\x1b[A", "\x1b")
+    done = subprocess.run([linux], input=typed.encode("utf-8"), stdout=subprocess.PIPE, check=False)
+    return done.stdout.decode("utf-8", "replace")
+
+
+def main():
+    exe, linux = sys.argv[1], sys.argv[2]
+    failed = 0
+    for name, keys, echoed, status in CASES:
+        shown, got_status = console_game(exe, keys)
+        want = piped_game(linux, keys).rstrip("\n") + ("\n" + echoed if echoed else "")
+        if shown.rstrip("\n") != want.rstrip("\n") or (status is not None and got_status != status):
+            print(f"windows console: {name}: differs from the Linux build's piped game (status {got_status})")
+            print("  want:", repr(want[-200:]))
+            print("  shown:", repr(shown[-200:]))
+            failed = 1
+    if not failed:
+        print("windows console: keys and lines read as the Linux build reads them")
+    return failed
+
+
+if __name__ == "__main__":
+    sys.exit(main())
