@@ -259,8 +259,7 @@ bool settle_raw(game& g, std::string& raw)
 // over Debian's python3-pyte): each row written, then "cursor ROW COLUMN".
 std::string screen_of(std::string_view bytes)
 {
-    const std::string here = __FILE__;
-    const std::string script = here.substr(0, here.rfind('/') + 1) + "screen.py";
+    const std::string script = NUMERIAD_SCREEN;
     const std::string input = temp_file(bytes);
     const std::string command = "/usr/bin/python3 '" + script + "' 120 40 < '" + input + "' 2>&1";
     FILE* p = ::popen(command.c_str(), "r");
