@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, relative, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
-import { chromium_path, look, next_wait, open_game, site } from './tests/harness.mjs';
+import { chromium_path, look, next_wait, open_game, site, types } from './tests/harness.mjs';
 
 const runs = Number(process.env.NUMERIAD_RUNS ?? 7);
 const games = Number(process.env.NUMERIAD_GAMES ?? 400);
@@ -38,15 +38,6 @@ const files = page_files(site).map((path) => {
   return { name: relative(site, path), bytes, gzip: gzipSync(bytes, { level: 9 }) };
 });
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json',
-  '.png': 'image/png',
-};
 
 // The site as a static host serves it: gzip to a client that takes it, the page revalidated, the rest cached.
 async function serve_compressed() {

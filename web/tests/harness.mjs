@@ -15,7 +15,8 @@ export const native_binary = resolve(root, process.env.NUMERIAD_NATIVE ?? 'build
 // The second every fixed-clock game is played at, here and natively.
 export const second = '2026-01-01T00:00:00Z';
 
-const types = {
+// The content type of each kind of file the site has, for the servers of the tests and the benchmark.
+export const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
