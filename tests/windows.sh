@@ -18,7 +18,9 @@ wine=$(command -v wine64 || command -v wine)
 wineserver -p
 "$wine" wineboot </dev/null >/dev/null 2>&1 || true
 
-ctest --test-dir "$windows_build" --output-on-failure
+# A test that wine fails to start ends in a hundredth of a second with no word from it (seen about once in
+# two hundred starts here); such a test is run once more. A test that fails by itself fails both times.
+ctest --test-dir "$windows_build" --output-on-failure --repeat until-pass:2
 
 exe=$windows_build/numeriad.exe
 # Each game's input, byte for byte: built without command substitution (which would strip the line
