@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Plays numeriad.exe on wine's console (wine makes one of a pseudo-terminal) key by key, and compares
-what the console shows with the Linux build's piped game given the same keys.
+what the console shows with the Linux build's piped game given the same keys. The game is alone on that
+console, as after a double-click: it titles the window, and at the end it keeps the last screen until a key.
 
     windows_console.py NUMERIAD_EXE LINUX_NUMERIAD
 """
@@ -13,12 +14,16 @@ import sys
 import time
 
 ENTER = "\r"
+TITLE = "\x1b]0;누메리아드 Numeriad\x07"  # how wine's console draws the window's title
+CLOSING = "\n아무 키나 누르면 창이 닫힙니다"
 CASES = [
-    # name, keys typed one by one, what the console echoes itself (a line it edits), the exit status
-    ("U+00E0 at a pause is a key, never the prefix of an extended key", ["à", "k"], "", None),
-    ("an arrow key at a pause is a key that shows nothing", ["\x1b[A", "k"], "", None),
-    ("Hangul at a pause", ["가", "나"], "", None),
-    ("the start prompt reads its line from the console", [ENTER] * 15 + ["0" + ENTER], "0\n", 0),
+    # name, keys typed one by one, what the console echoes itself (a line it edits), the exit status (None:
+    # still playing), whether the game has ended and shown the closing line before the last key
+    ("U+00E0 at a pause is a key, never the prefix of an extended key", ["à", "k"], "", None, False),
+    ("an arrow key at a pause is a key that shows nothing", ["\x1b[A", "k"], "", None, False),
+    ("Hangul at a pause", ["가", "나"], "", None, False),
+    ("the start prompt reads its line from the console; the last screen stays until a key",
+     [ENTER] * 15 + ["0" + ENTER, "k"], "0\n", 0, True),
 ]
 
 
@@ -60,9 +65,11 @@ def console_game(exe, keys):
         os.kill(pid, 9)
         os.waitpid(pid, 0)
     text = out.decode("utf-8", "replace")
+    titled = TITLE in text
+    text = text.replace(TITLE, "")
     # The console's own drawing: cursor shown and hidden, and carriage returns.
     text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text).replace("\r", "")
-    return text, status
+    return text, status, titled
 
 
 def piped_game(linux, keys):
@@ -75,9 +82,12 @@ def piped_game(linux, keys):
 def main():
     exe, linux = sys.argv[1], sys.argv[2]
     failed = 0
-    for name, keys, echoed, status in CASES:
-        shown, got_status = console_game(exe, keys)
-        want = piped_game(linux, keys).rstrip("\n") + ("\n" + echoed if echoed else "")
+    for name, keys, echoed, status, ends in CASES:
+        shown, got_status, titled = console_game(exe, keys)
+        want = piped_game(linux, keys).rstrip("\n") + ("\n" + echoed if echoed else "") + (CLOSING if ends else "")
+        if not titled:
+            print(f"windows console: {name}: the window was not titled {TITLE[4:-1]!r}")
+            failed = 1
         if shown.rstrip("\n") != want.rstrip("\n") or (status is not None and got_status != status):
             print(f"windows console: {name}: differs from the Linux build's piped game (status {got_status})")
             print("  want:", repr(want[-200:]))
