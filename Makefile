@@ -116,7 +116,7 @@ web: web-tools
 	  $(XTERM)/xterm/css/xterm.css $(WEB_SITE)/
 	mkdir -p $(WEB_SITE)/assets
 	cp web/assets/*.woff2 web/assets/OFL.txt packaging/numeriad.svg $(WEB_SITE)/assets/
-	for m in xterm/lib/xterm addon-fit/lib/addon-fit addon-unicode11/lib/addon-unicode11; do \
+	for m in xterm/lib/xterm addon-fit/lib/addon-fit; do \
 	  sed '/^\/\/# sourceMappingURL=/d' $(XTERM)/$$m.mjs > $(WEB_SITE)/$${m##*/}.mjs; done
 	rsvg-convert -w 192 -h 192 $(ICON) -o $(WEB_SITE)/icon-192.png
 	rsvg-convert -w 512 -h 512 $(ICON) -o $(WEB_SITE)/icon-512.png

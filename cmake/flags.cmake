@@ -55,7 +55,6 @@ elseif(NOT EMSCRIPTEN AND NOT NUMERIAD_SANITIZE)
   endif()
   add_link_options(-Wl,-z,relro -Wl,-z,now)
 endif()
-# The browser build keeps C++ exceptions: the end of the input unwinds to main as it does natively.
-if(EMSCRIPTEN)
-  add_compile_options(-fexceptions)
-endif()
+# The browser build catches no C++ exception: its input never ends and its output never fails, so nothing
+# is thrown there, and without the landing pads every call stays inside the module (smaller, and quicker to
+# compile and to run on a slow phone).

@@ -35,17 +35,17 @@ function the_journal() {
   return journal;
 }
 
-// Starts a game on term, as web/game.js does, journaled; with resume, the journaled game is taken up
+// Starts a game on screen, as web/game.js does, journaled; with resume, the journaled game is taken up
 // where it stood, or, when its journal does not replay, a new game starts with a one-line note. A module
 // that cannot be loaded is the page's to tell (on_failure).
-export function start_game(term, { on_state, on_output, on_failure }, { resume = false } = {}) {
+export function start_game(screen, { on_state, on_output, on_failure }, { resume = false } = {}) {
   const on_note = () => {
     const note = '저장된 게임을 이어 할 수 없어 새 게임을 시작합니다.';
-    term.write(`[${note}]\r\n`);
+    screen.write(`[${note}]\r\n`);
     delete status()?.dataset.loading;
     say(note);
   };
-  const game = start_module_game(term, {
+  const game = start_module_game(screen, {
     on_state,
     on_output,
     on_failure,

@@ -60,12 +60,16 @@ async function serve_compressed() {
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) };
 }
 
-// Watches the page from outside the game: when the terminal first draws text, and for each key pressed at
+// Watches the page from outside the game: when the game's first text is drawn (as plain text while the
+// terminal loads, or by the terminal), when the terminal is up and takes keys, and for each key pressed at
 // a pause, when the terminal has drawn the game's answer.
 function watch() {
-  const bench = (window.bench = { first_text: null, keys: [] });
+  const bench = (window.bench = { first_text: null, terminal: null, keys: [] });
   new MutationObserver((records) => {
     const now = performance.now();
+    const early = document.getElementById('early');
+    if (bench.first_text === null && early?.isConnected && early.textContent.trim() !== '') bench.first_text = now;
+    if (bench.terminal === null && window.numeriad) bench.terminal = now;
     const rows = document.querySelector('.xterm-rows');
     if (!rows || !records.some((record) => rows.contains(record.target))) return;
     if (bench.first_text === null && rows.textContent.trim() !== '') bench.first_text = now;
@@ -86,9 +90,9 @@ async function first_line(context, url, rate) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await page.addInitScript(watch);
   await page.goto(url);
-  await page.waitForFunction(() => window.bench.first_text !== null, null, { timeout: 30000 });
-  const time = await page.evaluate(() => window.bench.first_text);
-  return { page, time };
+  await page.waitForFunction(() => window.bench.first_text !== null && window.numeriad, null, { timeout: 30000 });
+  const { first_text: time, terminal } = await page.evaluate(() => window.bench);
+  return { page, time, terminal: terminal ?? time };
 }
 
 // The renderers of the browser started with this tag, their resident memory summed.
@@ -137,18 +141,23 @@ try {
   for (const rate of [1, 4, 6]) {
     const cold = [];
     const warm = [];
+    const cold_terminal = [];
+    const warm_terminal = [];
     for (let i = 0; i < runs; ++i) {
       const context = await browser.newContext({ viewport: { width: 412, height: 823 } }); // an empty cache
       const first = await first_line(context, server.url, rate);
       cold.push(first.time);
+      cold_terminal.push(first.terminal);
       await first.page.evaluate(() => navigator.serviceWorker.ready);
       await first.page.close();
       const again = await first_line(context, server.url, rate); // the worker's cache and the compiled code
       warm.push(again.time);
+      warm_terminal.push(again.terminal);
       await context.close();
     }
     row(`first line drawn at ${rate}x CPU: cold`, spread(cold), rate === 6 ? 'under 800 ms' : '');
     row(`first line drawn at ${rate}x CPU: warm`, spread(warm), rate === 6 ? 'under 400 ms' : '');
+    row(`terminal up at ${rate}x CPU: cold, warm`, `${spread(cold_terminal)}; ${spread(warm_terminal)}`);
   }
 
   // Ten keys at pauses, each to its answer drawn.

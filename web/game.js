@@ -72,14 +72,14 @@ class byte_queue {
 // Why a journal did not replay; caught where the replay is started.
 class replay_failed extends Error {}
 
-// Starts a game that writes to term. on_state is told each new state: "pause" or "ask" while the game
-// waits for a key or a line, "running" otherwise, "ended" once the game is over; on_output is given the
+// Starts a game that draws on screen (write(bytes) and cols: the terminal, or the plain text before it).
+// on_state is told each new state: "pause" or "ask" while the game waits for a key or a line, "running" otherwise, "ended" once the game is over; on_output is given the
 // game's own output as text, as it comes; on_failure, that the module could not be loaded (the page tells
 // the player, in its own words). With a journal (web/journal.js) the game is journaled as it goes, and with
 // `resume` it first replays what the journal holds, drawing only the screen it ends on; a journal that does
 // not replay to a wait is dropped, and the game starts anew with on_note told why.
 export function start_game(
-  term,
+  screen,
   { on_state, on_output, on_failure = () => {}, on_note = () => {}, journal = null, resume = false },
 ) {
   const encoder = new TextEncoder();
@@ -157,7 +157,7 @@ export function start_game(
       for (const b of g.screen) joined.set(b, (at += b.length) - b.length);
       g.screen = [];
       const shown = trim_screen(joined);
-      term.write(shown);
+      screen.write(shown);
       g.recent.push(shown);
       const text = g.transcript.join('').split('\n').slice(-50).join('\n');
       if (text) on_output(text);
@@ -206,13 +206,13 @@ export function start_game(
 
     // What the module calls (platform/web/platform.cpp).
     const host = {
-      // The terminal's width, so the line editor breaks and takes back a long answer where the screen does.
-      columns: () => term.cols,
+      // The screen's width, so the line editor breaks and takes back a long answer where the screen does.
+      columns: () => screen.cols,
       write(bytes, game_output) {
         if (g.dead) return;
         if (g.replaying) g.screen.push(bytes);
         else {
-          term.write(bytes);
+          screen.write(bytes);
           g.recent.push(bytes);
           if (g.recent.length > 1 << 17) g.recent.bytes = trim_screen(g.recent.bytes);
         }

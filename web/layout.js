@@ -1,6 +1,11 @@
 // The terminal's size: a font that follows the window on every resize and rotation, times the player's own
 // step (smaller, larger; remembered across visits), and a column of at most about eighty cells.
 const stored = 'numeriad.font-step';
+
+// The shipped font first, so the grid holds where the system has no Korean monospace font.
+export const shipped_font = '"Numeriad Mono"';
+export const fallback_fonts =
+  '"D2Coding", "Nanum Gothic Coding", "NanumGothicCoding", "Noto Sans Mono CJK KR", "DejaVu Sans Mono", Menlo, Consolas, monospace';
 const steps = { min: -4, max: 6 };
 
 // The font size the window itself asks for: small phones keep 13 px, a desktop grows up to 28 px; an upright

@@ -1,71 +1,55 @@
-// The page: the terminal, its size and its touch scrollback, the key guard, the pad, the state cue, the story
-// for screen readers, the offer of a new game, and window.numeriad.
-import * as app from './app.js'; // app: the service worker, the resumed game and the 새 게임 control; first, so the module compiles while the terminal loads
-import { Terminal } from './xterm.mjs';
-import { FitAddon } from './addon-fit.mjs';
-import { Unicode11Addon } from './addon-unicode11.mjs';
-import { chosen_font, terminal_layout } from './layout.js';
-import { touch_scrollback } from './touch.js';
+// The page: the game started at once, its first lines drawn as plain text (early.js) until the terminal has
+// loaded (terminal.js); the key guard, the pad, the state cue, the story for screen readers, the offer of a
+// new game, and window.numeriad once the terminal is up.
+import * as app from './app.js'; // app: the service worker, the resumed game and the 새 게임 control
+import { early_screen } from './early.js';
+import { chosen_font, fallback_fonts, shipped_font } from './layout.js';
 import { key_guard, offer_delay } from './keyguard.js';
 import { story_reader } from './reader.js';
-import { use_widths } from './widths.js'; // widths: the terminal's editor's table
 
 window.numeriad_page = true; // the page's scripts have loaded (notice.js tells the player when not)
 
 const $ = (id) => document.getElementById(id);
 const touch = window.matchMedia('(pointer: coarse)');
 const reduced_motion = window.matchMedia('(prefers-reduced-motion: reduce)');
-// The shipped font first, so the grid holds where the system has no Korean monospace font. The terminal
-// starts at once with the others and measures its cells again when the shipped one has loaded.
-const fallback = '"D2Coding", "Nanum Gothic Coding", "NanumGothicCoding", "Noto Sans Mono CJK KR", "DejaVu Sans Mono", Menlo, Consolas, monospace';
-const shipped = '"Numeriad Mono"';
-
-Terminal.strings.promptLabel = '게임 입력';
-const term = new Terminal({
-  allowProposedApi: true, // the unicode11 width tables
-  convertEol: true,
-  cursorBlink: !reduced_motion.matches,
-  scrollback: 5000,
-  fontSize: chosen_font(),
-  fontFamily: document.fonts.check(`16px ${shipped}`, '가A') ? `${shipped}, ${fallback}` : fallback,
-  theme: { background: '#101418', foreground: '#e6e6e6', cursor: '#f0c674', cursorAccent: '#101418' },
-});
-const fit = new FitAddon();
-term.loadAddon(fit);
-term.loadAddon(new Unicode11Addon());
-term.unicode.activeVersion = '11'; // a Hangul syllable takes two columns, as on a terminal
-reduced_motion.addEventListener('change', () => (term.options.cursorBlink = !reduced_motion.matches));
-use_widths(term); // widths: the columns the game's line editor counts, from the same Unicode data
-
-const screen = $('terminal');
-term.open(screen);
-const layout = terminal_layout(term, fit, { column: $('column'), smaller: $('smaller'), larger: $('larger') });
-document.fonts.load(`16px ${shipped}`, '가A').then((faces) => {
-  if (faces.length === 0 || term.options.fontFamily.startsWith(shipped)) return;
-  term.options.fontFamily = `${shipped}, ${fallback}`;
-  layout.apply();
-}, () => {});
 
 const ended = $('ended');
 const new_game_button = $('new-game');
 const pad = $('pad');
 const pad_next = $('pad-next');
 const cue = $('cue');
-const to_end = $('to-end');
-const copy = $('copy');
 const focus_note = $('focus-note');
 const restart = $('restart');
 const reader = story_reader($('story'));
 let game = null;
 let failed = false;
 let answer = ''; // the line being typed at an ask, read back once it is entered
+let term = null; // the terminal, once it has loaded
+
+// What the game draws on: the plain text and what it was given, until the terminal takes both over.
+$('column').style.setProperty('--cell', `${chosen_font()}px`);
+const early_element = $('early');
+early_element.style.fontSize = `${chosen_font()}px`;
+early_element.style.fontFamily = `${shipped_font}, ${fallback_fonts}`;
+const early = early_screen(early_element);
+let held = []; // the bytes drawn before the terminal was up
+const screen = {
+  write(bytes) {
+    if (term) return term.write(bytes);
+    if (typeof bytes === 'string') bytes = new TextEncoder().encode(bytes);
+    held.push(bytes);
+    early.write(bytes);
+  },
+  get cols() {
+    return term ? term.cols : early.cols();
+  },
+};
 
 const guard = key_guard({
   state: () => game.state(),
-  has_selection: () => term.hasSelection(),
+  has_selection: () => term?.hasSelection() ?? false,
   on_new_game: () => new_game(),
 });
-term.attachCustomKeyEventHandler((event) => guard.allow(event));
 
 // The quiet cue outside the terminal's text: what the game waits for.
 const cues = {
@@ -108,6 +92,7 @@ function on_output(text) {
 function on_failure() {
   failed = true;
   ended.hidden = true;
+  cue.textContent = '';
   window.numeriad_fail('load');
 }
 
@@ -115,19 +100,19 @@ function on_failure() {
 // game is taken up where it stood, its screen drawn by the game itself (app.js, game.js).
 function new_game(resume = false) {
   if (game) {
-    term.write('\r\n\x1b[2m────────── 새 게임 ──────────\x1b[0m\r\n\r\n');
+    screen.write('\r\n\x1b[2m────────── 새 게임 ──────────\x1b[0m\r\n\r\n');
     reader.new_game();
   }
   answer = '';
   try {
-    game = app.start_game(term, { on_state, on_output, on_failure }, { resume }); // app: journaled, resumed on load
+    game = app.start_game(screen, { on_state, on_output, on_failure }, { resume }); // app: journaled, resumed on load
   } catch {
-    game = { state: () => 'ended', type() {}, transcript: () => '', waits: () => 0 };
+    game = { state: () => 'ended', type() {}, transcript: () => '', waits: () => 0, loaded: Promise.resolve() };
     on_failure();
   }
   on_state(game.state());
-  term.scrollToBottom();
-  if (!touch.matches) term.focus();
+  term?.scrollToBottom();
+  if (term && !touch.matches) term.focus();
 }
 
 // Everything typed reaches the game; the page keeps the line typed at an ask, to read it back.
@@ -147,50 +132,16 @@ function type(text) {
   game.type(text);
 }
 
-// xterm hands over composed text whole, so Hangul from an input method arrives as syllables, never jamo.
-term.onData(type);
 new_game_button.addEventListener('click', () => {
   if (guard.offer_ready()) new_game();
 });
 
-// New output brings the view back to the end; while scrolled up, a button leads there.
-const update_to_end = () => {
-  to_end.hidden = term.buffer.active.viewportY >= term.buffer.active.baseY;
-};
-term.onWriteParsed(() => {
-  term.scrollToBottom();
-  update_to_end();
-});
-term.onScroll(update_to_end);
-to_end.addEventListener('click', () => {
-  term.scrollToBottom();
-  update_to_end();
-  if (!touch.matches) term.focus();
-});
-
-// A selection is copied with Ctrl+C or Cmd+C (keyguard.js); on a touch screen, with a button.
-term.onSelectionChange(() => (copy.hidden = !term.hasSelection() || !touch.matches));
-for (const button of [copy, to_end]) button.addEventListener('pointerdown', (event) => event.preventDefault());
-copy.addEventListener('click', async () => {
-  try {
-    await navigator.clipboard.writeText(term.getSelection());
-  } catch {
-    // a browser without the clipboard API: the selection stays, for the system's own copy
-  }
-  term.clearSelection();
-});
-
-// Touch screens: the pad types for the player, a tap on the terminal at a pause is a key, a drag scrolls.
+// Touch screens: the pad types for the player, a tap on the story at a pause is a key.
 function show_pad() {
   pad.hidden = !touch.matches;
   document.body.classList.toggle('touch', touch.matches);
-  // With the pad at hand the phone's own keyboard stays closed when the terminal is tapped.
-  if (term.textarea) term.textarea.inputMode = touch.matches ? 'none' : 'text';
   new_game_button.textContent = touch.matches ? '새 게임 시작하기' : '새 게임 (Enter)';
-  if (game) {
-    show_state(game.state());
-    layout.apply();
-  } // at load, the terminal's resize observer fits it in the first frame
+  if (game) show_state(game.state());
 }
 touch.addEventListener('change', show_pad);
 show_pad();
@@ -205,20 +156,29 @@ for (const button of pad.querySelectorAll('button')) {
     type(key);
   });
 }
+const on_tap = () => {
+  if (game.state() === 'pause') type('\r');
+};
+early_element.addEventListener('click', on_tap);
 
-touch_scrollback(term, screen, {
-  on_tap: () => {
-    if (game.state() === 'pause') type('\r');
-  },
-  on_scroll: update_to_end,
-  reduced_motion,
-});
+// The keys the terminal would give for a key event, for the moments before it is up.
+const early_keys = { Enter: '\r', Backspace: '\x7f', Escape: '\x1b' };
+const key_text = (event) =>
+  event.ctrlKey || event.metaKey || event.altKey || event.isComposing ? '' : (early_keys[event.key] ?? (event.key.length <= 2 ? event.key : ''));
 
 // Focus: a key pressed anywhere outside another control goes to the game, and a click outside a control
 // brings the keys back; while the terminal has not got them, the page says so.
 const control = (element) => element instanceof Element && element.closest('button, a, input, select, textarea, [contenteditable]');
 document.addEventListener('keydown', (event) => {
-  if (event.target === term.textarea || control(event.target) || failed) return;
+  if ((term && event.target === term.textarea) || control(event.target) || failed) return;
+  if (!term) {
+    const text = key_text(event);
+    if (guard.allow(event) && text) {
+      event.preventDefault();
+      type(text);
+    }
+    return;
+  }
   term.focus(); // the key's own text input now goes to the terminal
   if (event.key === 'Enter') {
     // Enter has no text input of its own: it is taken here, through the same guard.
@@ -226,24 +186,41 @@ document.addEventListener('keydown', (event) => {
     if (guard.allow(event)) type('\r');
   }
 });
+document.addEventListener('keyup', (event) => term || guard.allow(event));
 document.addEventListener('click', (event) => {
-  if (control(event.target) || failed || touch.matches || String(window.getSelection()) !== '') return;
+  if (!term || control(event.target) || failed || touch.matches || String(window.getSelection()) !== '') return;
   term.focus();
 });
 const show_focus = () => {
-  focus_note.hidden = touch.matches || failed || document.activeElement === term.textarea;
+  focus_note.hidden = !term || touch.matches || failed || document.activeElement === term.textarea;
 };
-term.textarea.addEventListener('focus', show_focus);
-term.textarea.addEventListener('blur', () => setTimeout(show_focus));
 
-// For tests and tools: what the game has written, where it stands, and how many waits it has begun.
-window.numeriad = Object.freeze({
-  transcript: () => game.transcript(),
-  state: () => game.state(),
-  waits: () => game.waits(),
-});
+// The terminal takes over what was drawn so far once it has loaded, after the game's first lines are up.
+async function take_terminal() {
+  const { open_terminal } = await import('./terminal.js');
+  term = await open_terminal({ guard, type, on_tap, touch, reduced_motion });
+  for (const bytes of held) term.write(bytes);
+  held = null;
+  term.write('', () => requestAnimationFrame(() => early.remove()));
+  term.scrollToBottom();
+  if (!touch.matches) term.focus();
+  term.textarea.addEventListener('focus', show_focus);
+  term.textarea.addEventListener('blur', () => setTimeout(show_focus));
+  show_focus();
+
+  // For tests and tools: what the game has written, where it stands, and how many waits it has begun.
+  window.numeriad = Object.freeze({
+    transcript: () => game.transcript(),
+    state: () => game.state(),
+    waits: () => game.waits(),
+  });
+}
 
 app.register_worker(); // app
 app.new_game_control(() => new_game()); // app
 new_game(true); // app: resumes the journaled game
-show_focus();
+// The first lines drawn, the terminal loads: in a later task, so they are painted first.
+game.loaded
+  .then(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))))
+  .then(take_terminal)
+  .catch(() => failed || on_failure());

@@ -9,3 +9,4 @@ import './access.test.mjs';
 import './failures.test.mjs';
 import './app.test.mjs';
 import './widths.test.mjs';
+import './early.test.mjs';
