@@ -192,8 +192,10 @@ try {
         measured[game] = renderer_memory(tag);
       }
       if (game < games) {
+        // The offer takes a fresh Enter once it has been shown a moment.
+        await page.waitForFunction(() => !document.getElementById('new-game').hasAttribute('aria-disabled'));
         await page.keyboard.press('Enter');
-        await next_wait(page, 0);
+        await page.waitForFunction(() => window.numeriad.state() === 'pause');
       }
     }
     const points = Object.entries(measured).map(([game, bytes]) => `${game}: ${mib(bytes)}`).join(', ');

@@ -24,7 +24,7 @@ export function early_screen(element) {
     const box = element.getBoundingClientRect();
     const width = cell.width / 32 || 8;
     cols = Math.max(2, Math.floor((box.width - 14) / width)); // the terminal keeps room for its scrollbar
-    height = Math.max(1, Math.floor(box.height / (cell.height || 16)));
+    height = Math.max(1, Math.floor(box.height / (parseFloat(getComputedStyle(element).lineHeight) || 16)));
   }
 
   const line = () => (rows[row] ??= []);
@@ -63,6 +63,10 @@ export function early_screen(element) {
     cols: () => {
       if (cols === 0) measure();
       return cols;
+    },
+    size: () => {
+      if (cols === 0) measure();
+      return { cols, rows: height };
     },
     write(bytes) {
       if (cols === 0) measure();

@@ -1,10 +1,11 @@
 // One game on the page: a fresh instance of the module, the bytes typed for it, its transcript and its
 // state; with a journal, every byte it reads and every second it is given, so that a reload plays it again.
 
-// The module is compiled once per page, and each game is a new instance of it.
+// The module is compiled once per page (begun by the page's first script, when it has one), and each game
+// is a new instance of it.
 let compiled = null;
 export function compile_module() {
-  compiled ??= WebAssembly.compileStreaming(fetch('numeriad.wasm', { credentials: 'same-origin' }));
+  compiled ??= globalThis.numeriad_module ?? WebAssembly.compileStreaming(fetch('numeriad.wasm', { credentials: 'same-origin' }));
   return compiled;
 }
 
@@ -314,7 +315,7 @@ export function start_game(
       saved = journal.load();
     } catch (error) {
       journal.clear();
-      setTimeout(() => on_note(error.message));
+      on_note(error.message); // before the new game draws its first line
     }
   } else {
     journal?.clear();

@@ -198,7 +198,7 @@ const show_focus = () => {
 // The terminal takes over what was drawn so far once it has loaded, after the game's first lines are up.
 async function take_terminal() {
   const { open_terminal } = await import('./terminal.js');
-  term = await open_terminal({ guard, type, on_tap, touch, reduced_motion });
+  term = await open_terminal({ guard, type, on_tap, touch, reduced_motion, size: early.size() });
   for (const bytes of held) term.write(bytes);
   held = null;
   term.write('', () => requestAnimationFrame(() => early.remove()));

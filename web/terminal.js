@@ -22,7 +22,7 @@ function stylesheet(href) {
 // Opens the terminal in #terminal. The page (main.js) gives what it already does without one: the key
 // guard, `type` for what the player types, `state` for what the game waits for, and `on_tap` for a tap at a
 // pause. Resolves with the terminal once it has been opened and sized.
-export async function open_terminal({ guard, type, on_tap, touch, reduced_motion }) {
+export async function open_terminal({ guard, type, on_tap, touch, reduced_motion, size }) {
   await stylesheet('xterm.css');
   Terminal.strings.promptLabel = '게임 입력';
   const term = new Terminal({
@@ -30,6 +30,7 @@ export async function open_terminal({ guard, type, on_tap, touch, reduced_motion
     convertEol: true,
     cursorBlink: !reduced_motion.matches,
     scrollback: 5000,
+    ...size, // the plain text's columns and rows: the fit below then rarely has to draw it all again
     fontSize: chosen_font(),
     // The shipped font first, so the grid holds where the system has no Korean monospace font. Until it has
     // loaded the terminal measures its cells by the others, and again once it has.
