@@ -186,7 +186,7 @@ try {
       await page.keyboard.type('0');
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => window.numeriad.state() === 'ended');
-      if (game === 10 || game % 100 === 0) {
+      if (game === 10 || game % 100 === 0 || game === games) {
         await cdp.send('HeapProfiler.collectGarbage');
         await page.waitForTimeout(200);
         measured[game] = renderer_memory(tag);

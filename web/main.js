@@ -205,6 +205,8 @@ async function take_terminal() {
   term.scrollToBottom();
   if (!touch.matches) term.focus();
   term.textarea.addEventListener('focus', show_focus);
+  // Focus gone to another control is told at once; focus let go of (to the page itself) after the blur.
+  document.addEventListener('focusin', show_focus);
   term.textarea.addEventListener('blur', () => setTimeout(show_focus));
   show_focus();
 

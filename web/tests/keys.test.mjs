@@ -81,13 +81,13 @@ describe('keys on the page', () => {
     assert.ok((await look(page)).transcript.startsWith('PLEASE PRESS ENTER KEY....\n\nk에필로그\n'));
 
     await page.keyboard.press('Tab'); // away from the terminal
-    assert.equal(await page.isVisible('#focus-note'), true);
+    await page.locator('#focus-note').waitFor({ state: 'visible', timeout: 2000 }); // told at once, or nearly
     assert.match(await page.textContent('#focus-note'), /키가 게임에 가지 않습니다/);
     await page.click('#terminal');
     assert.equal(await page.isVisible('#focus-note'), false);
     await page.keyboard.press('Tab');
     await page.evaluate(() => document.activeElement.blur());
-    assert.equal(await page.isVisible('#focus-note'), true);
+    await page.locator('#focus-note').waitFor({ state: 'visible', timeout: 2000 }); // told at once, or nearly
     await page.keyboard.press('j'); // anywhere outside a control
     await next_wait(page, 2);
     assert.match((await look(page)).transcript, /k에필로그\n+j아주 오래된 고대 도시, 미스매스\.\.\.\n+$/);
