@@ -2,11 +2,12 @@
 // the first line drawn, cold and warm, at 1x, 4x and 6x CPU slowdown, the time from a key at a pause to
 // its answer drawn, the renderer's memory over 400 games in one page, Lighthouse's mobile scores; and
 // screenshots at a desktop and a phone size. The site is served compressed, as the README tells a host.
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, relative, resolve } from 'node:path';
+import { promisify } from 'node:util';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { chromium_path, look, next_wait, open_game, site, types } from './tests/harness.mjs';
@@ -224,22 +225,31 @@ try {
     await page.context().close();
   }
 
-  // Lighthouse's mobile run (its simulated slow 4G and 4x CPU), with Debian's chromium.
+  // Lighthouse's mobile run (its simulated slow 4G and 4x CPU), with Debian's chromium: the median of three
+  // runs by performance, since one run's score moves by a few points.
   if (lighthouse && existsSync(lighthouse)) {
     const out = mkdtempSync(join(tmpdir(), 'numeriad-lighthouse-'));
     try {
-      execFileSync(
-        lighthouse,
-        [server.url, '--quiet', '--output=json', `--output-path=${join(out, 'report.json')}`,
-          '--only-categories=performance,accessibility,best-practices,seo',
-          '--chrome-flags=--headless=new --no-sandbox --disable-dev-shm-usage'],
-        { env: { ...process.env, CHROME_PATH: chromium_path() }, stdio: ['ignore', 'ignore', 'inherit'] },
-      );
-      const report = JSON.parse(readFileSync(join(out, 'report.json'), 'utf8'));
-      const score = (id) => Math.round(report.categories[id].score * 100);
+      const reports = [];
+      for (let i = 0; i < 3; ++i) {
+        const path = join(out, `report-${i}.json`);
+        // Run beside this process, whose server gives Lighthouse the page: a synchronous run would stall it.
+        await promisify(execFile)(
+          lighthouse,
+          [server.url, '--quiet', '--output=json', `--output-path=${path}`,
+            '--only-categories=performance,accessibility,best-practices,seo',
+            '--chrome-flags=--headless=new --no-sandbox --disable-dev-shm-usage'],
+          { env: { ...process.env, CHROME_PATH: chromium_path() } },
+        );
+        reports.push(JSON.parse(readFileSync(path, 'utf8')));
+      }
+      const score = (report, id) => Math.round(report.categories[id].score * 100);
+      const performances = reports.map((report) => score(report, 'performance'));
+      const report = reports.sort((a, b) => score(a, 'performance') - score(b, 'performance'))[1];
       const audit = (id) => report.audits[id].displayValue;
       row('Lighthouse 12 mobile: performance, accessibility, best practices, SEO',
-        `${score('performance')}, ${score('accessibility')}, ${score('best-practices')}, ${score('seo')}`, 'at least 95, 100, 100, 100');
+        `${score(report, 'performance')}, ${score(report, 'accessibility')}, ${score(report, 'best-practices')}, ${score(report, 'seo')} (performance in the three runs: ${performances.join(', ')})`,
+        'at least 95, 100, 100, 100');
       row('Lighthouse: first contentful paint, largest contentful paint, total blocking time, layout shift',
         `${audit('first-contentful-paint')}, ${audit('largest-contentful-paint')}, ${audit('total-blocking-time')}, ${audit('cumulative-layout-shift')}`);
     } finally {
