@@ -7,9 +7,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { gzipSync } from 'node:zlib';
-import { after, before, describe, it } from 'node:test';
+import { after, describe, it } from 'node:test';
 import { chromium } from 'playwright-core';
-import { chromium_path, launch, look, native, next_wait, open_game, second, serve, site } from './harness.mjs';
+import { chromium_path, launch, look, native, next_wait, open_game, second, serve, served_browser, site } from './harness.mjs';
 import { answer_for } from './player.mjs';
 
 const opening = 'PLEASE PRESS ENTER KEY....\n\n';
@@ -60,17 +60,8 @@ async function snapshot(page) {
 const last_line = (text) => text.replace(/\n+$/, '').split('\n').pop();
 
 describe('the page as an app', () => {
-  let server;
-  let browser;
-  before(async () => {
-    server = await serve(site, { prefix: '/games/numeriad/' });
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
-  const open_page = (options) => open_game(browser, server.url, options);
+  const suite = served_browser(site, { prefix: '/games/numeriad/' });
+  const open_page = (options) => open_game(suite.browser, suite.server.url, options);
   const worker_ready = (page) => page.evaluate(() => navigator.serviceWorker.ready.then(() => Boolean(navigator.serviceWorker.controller) || new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', () => done(true), { once: true }))));
 
   it('can be installed: Chromium finds nothing missing, and the manifest names its icons', async () => {
@@ -82,7 +73,7 @@ describe('the page as an app', () => {
     });
     try {
       const page = context.pages()[0] ?? (await context.newPage());
-      await page.goto(server.url);
+      await page.goto(suite.server.url);
       await next_wait(page, 0);
       await worker_ready(page);
       const cdp = await context.newCDPSession(page);
@@ -93,7 +84,7 @@ describe('the page as an app', () => {
       assert.equal(parsed.display, 'standalone');
       assert.equal(parsed.start_url, './');
       for (const icon of parsed.icons) {
-        const png = await (await page.request.get(new URL(icon.src, server.url).href)).body();
+        const png = await (await page.request.get(new URL(icon.src, suite.server.url).href)).body();
         assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
       }
       assert.ok(parsed.icons.some((icon) => icon.purpose === 'maskable'));
@@ -105,7 +96,7 @@ describe('the page as an app', () => {
 
   it('after one visit at a sub-path, a reload with no network plays the game', async () => {
     const offline = await serve(site, { prefix: '/games/numeriad/' });
-    const page = await open_game(browser, offline.url);
+    const page = await open_game(suite.browser, offline.url);
     await worker_ready(page);
     await offline.stop();
     await page.context().setOffline(true);
@@ -212,13 +203,13 @@ describe('the page as an app', () => {
   });
 
   it('fetches and compiles the module once for three games in a page', async () => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     const fetched = [];
     page.on('request', (request) => {
       if (request.url().endsWith('.wasm')) fetched.push(request.url());
     });
     await page.clock.setFixedTime(new Date(second));
-    await page.goto(server.url);
+    await page.goto(suite.server.url);
     for (let game = 0; game < 3; ++game) {
       await next_wait(page, 0);
       await pauses(page, 15);

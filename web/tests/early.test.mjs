@@ -1,23 +1,14 @@
 // The first lines before the terminal: while the terminal's scripts are still on their way the game's
 // lines are drawn as plain text and its keys taken, and the terminal, once up, shows the same story.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launch, native, next_wait, second, serve } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { native, next_wait, second, served_browser } from './harness.mjs';
 
 describe('before the terminal has loaded', () => {
-  let server;
-  let browser;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const suite = served_browser();
 
   it('draws the game, takes its keys, and hands both to the terminal', async () => {
-    const context = await browser.newContext({ viewport: { width: 412, height: 823 }, locale: 'ko-KR' });
+    const context = await suite.browser.newContext({ viewport: { width: 412, height: 823 }, locale: 'ko-KR' });
     const page = await context.newPage();
     await page.clock.setFixedTime(new Date(second));
     let release;
@@ -26,7 +17,7 @@ describe('before the terminal has loaded', () => {
       await held;
       await route.continue();
     });
-    await page.goto(server.url);
+    await page.goto(suite.server.url);
     const early = () => page.evaluate(() => document.getElementById('early')?.textContent ?? null);
 
     await page.waitForFunction(() => document.getElementById('early')?.textContent.includes('PLEASE PRESS ENTER KEY....'));

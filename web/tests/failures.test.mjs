@@ -6,27 +6,18 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL, fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { after, before, describe, it } from 'node:test';
-import { launch, next_wait, serve, site } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { next_wait, served_browser, site } from './harness.mjs';
 
 const developer_words = /RuntimeError|Aborted|TypeError|wasm|fetch|undefined/;
 
 describe('the page when it cannot play', () => {
-  let server;
-  let browser;
-  before(async () => {
-    server = await serve();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const suite = served_browser();
 
   const shown = (page) => page.evaluate(() => document.body.innerText);
 
   it('says in Korean that a page opened as a file must be served, with the command', async () => {
-    const page = await browser.newPage();
+    const page = await suite.browser.newPage();
     await page.goto(pathToFileURL(join(site, 'index.html')).href);
     await page.waitForSelector('#notice:not([hidden])');
     const text = await shown(page);
@@ -40,10 +31,10 @@ describe('the page when it cannot play', () => {
 
   for (const missing of ['numeriad.wasm', 'xterm.mjs', 'numeriad.js']) {
     it(`says in Korean that the game did not load when ${missing} is missing, and its retry plays once it is back`, async () => {
-      const context = await browser.newContext();
+      const context = await suite.browser.newContext();
       const page = await context.newPage();
       await context.route(`**/${missing}`, (route) => route.fulfill({ status: 404, body: '' }));
-      await page.goto(server.url);
+      await page.goto(suite.server.url);
       await page.waitForSelector('#notice:not([hidden])');
       const text = await shown(page);
       assert.match(text, /게임을 불러오지 못했습니다/);
@@ -60,16 +51,16 @@ describe('the page when it cannot play', () => {
   }
 
   it('tells a browser without scripts in Korean', async () => {
-    const context = await browser.newContext({ javaScriptEnabled: false });
+    const context = await suite.browser.newContext({ javaScriptEnabled: false });
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(suite.server.url);
     assert.match(await shown(page), /이 게임은 자바스크립트로 움직입니다/);
     await context.close();
   });
 
   it('has the project’s icon, a description, and a site under 600 KB gzipped', async () => {
-    const page = await browser.newPage();
-    await page.goto(server.url);
+    const page = await suite.browser.newPage();
+    await page.goto(suite.server.url);
     const href = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
     const icon = await page.request.get(href);
     assert.equal(icon.headers()['content-type'], 'image/svg+xml');

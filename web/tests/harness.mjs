@@ -92,20 +92,25 @@ export async function open_game(browser, url, { viewport = { width: 1280, height
   return page;
 }
 
-// Serves the site and starts a browser before the tests of the suite it is called in, and closes both after
-// them; what it returns opens a new page of the game there, with open_game's options.
-export function game_pages() {
-  let server;
-  let browser;
+// Serves the site (with serve's options) and starts a browser before the tests of the suite it is called in,
+// and closes both after them; the returned object holds `server` and `browser` meanwhile.
+export function served_browser(dir = site, options = {}) {
+  const suite = {};
   before(async () => {
-    server = await serve();
-    browser = await launch();
+    suite.server = await serve(dir, options);
+    suite.browser = await launch();
   });
   after(async () => {
-    await browser?.close();
-    await server?.close();
+    await suite.browser?.close();
+    await suite.server?.close();
   });
-  return (options) => open_game(browser, server.url, options);
+  return suite;
+}
+
+// What served_browser sets up, as a function that opens a new page of the game there, with open_game's options.
+export function game_pages() {
+  const suite = served_browser();
+  return (options) => open_game(suite.browser, suite.server.url, options);
 }
 
 // Waits until the game has begun more than `after` waits (or has ended) and sits in a wait; its state.
