@@ -3,6 +3,7 @@
 #include "console/console.hpp"
 
 #include "console/editor.hpp"
+#include "console/host.hpp"
 #include "console/input.hpp"
 #include "console/platform.hpp"
 #include "console/utf8.hpp"
@@ -53,6 +54,32 @@ void remember_question(const char* bytes, std::size_t n)
     }
     question_len = end - start;
     for (std::size_t i = 0; i < question_len; ++i) question[i] = bytes[start + i];
+}
+
+// The question an ask shows: the last line of text written or about to be, with its line break when it
+// has one.
+std::string_view current_question(std::size_t held)
+{
+    remember_question(out::buffer, held);
+    return {question, question_len};
+}
+
+// True while an ask's line has been taken in part: the next piece of it is no new question.
+bool line_begun = false;
+
+// Tells the host a question is asked, before its line is read.
+void tell_question()
+{
+    if (!line_begun) kit::tell(platform::event::kind::question, current_question(out::length));
+}
+
+// Tells the host the line an ask took, as the game will read it.
+void tell_answer()
+{
+    std::size_t n = ask_len;
+    line_begun = n > 0 && ask_buf[n - 1] != '\n';
+    while (n > 0 && (ask_buf[n - 1] == '\n' || ask_buf[n - 1] == '\r')) --n;
+    kit::tell(platform::event::kind::answer, std::string_view(ask_buf, n));
 }
 
 // Set by a pause, cleared when an ask next reads: keys a terminal holds from then on were pressed for
@@ -126,15 +153,19 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
     ask_pos = 0;
     if (input::described().terminal) {
         flush();
+        tell_question();
         ask_len = edit_line(ask_buf, sizeof ask_buf, std::string_view(question, question_len));
     } else {
+        tell_question();
         ask_len = input::buffered_line(ask_buf, sizeof ask_buf);
         if (ask_len == 0) {
             flush();
             ask_len = input::read_line(ask_buf, sizeof ask_buf);
         }
     }
-    return ask_len > 0;
+    if (ask_len == 0) return false;
+    tell_answer();
+    return true;
 }
 
 // The next byte of the ask buffer, or -1 at the end of the input.
@@ -241,6 +272,7 @@ void print_values(std::string_view format, const std::int32_t* values, std::size
 void pause()
 {
     paused_since_ask = true;
+    kit::tell(platform::event::kind::pause);
     if (input::described().echoes_lines) return wait_for_line();
     std::string_view key = input::buffered_key();
     if (key.empty()) key = wait_for_key();
@@ -267,6 +299,13 @@ std::int32_t roll(std::int32_t n)
 
 void reseed() { generator = static_cast<std::uint32_t>(platform::now_seconds()); }
 
+void kit::tell(platform::event::kind what, std::string_view text, std::size_t length)
+{
+    platform::tell({what, text, out::length, length});
+}
+
+void begin_game() { kit::tell(platform::event::kind::game); }
+
 void start_console() { input::use(platform::start()); }
 
 void reset_console()
@@ -278,6 +317,7 @@ void reset_console()
     generator = 1;
     paused_since_ask = false;
     question_len = 0;
+    line_begun = false;
 }
 
 } // namespace numeriad

@@ -75,6 +75,9 @@ std::int32_t roll(std::int32_t n);
 // Seeds the generator with the clock's current second; two reseeds in one second repeat the rolls.
 void reseed();
 
+// Tells the host that a game begins here: the first line of its script comes next.
+void begin_game();
+
 // Writes out everything shown so far. The kit calls it before every read that will wait (every wait at a
 // terminal); main calls it at exit.
 void flush();

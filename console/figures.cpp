@@ -1,10 +1,13 @@
-// The figure catalogue: the ASCII monsters, line by line, trailing spaces included.
-#include "console.hpp"
+// The figure catalogue: the ASCII monsters, line by line, trailing spaces included, and the name each is
+// told by to a host that says what is drawn rather than its digits and @ signs.
+#include "console/console.hpp"
+#include "console/host.hpp"
 
 namespace numeriad {
 namespace {
 
 struct lines {
+    std::string_view name;
     const std::string_view* first;
     std::size_t count;
 };
@@ -103,27 +106,27 @@ constexpr std::string_view broken_infinity_trangular_lines[] = {
 };
 
 template <std::size_t N>
-constexpr lines of(const std::string_view (&figure_lines)[N]) { return {figure_lines, N}; }
+constexpr lines of(std::string_view name, const std::string_view (&figure_lines)[N]) { return {name, figure_lines, N}; }
 
 lines lines_of(figure f)
 {
     switch (f) {
-    case figure::motherstar: return of(motherstar_lines);
-    case figure::cracked_motherstar: return of(cracked_motherstar_lines);
-    case figure::starhand: return of(starhand_lines);
-    case figure::trangular: return of(trangular_lines);
-    case figure::rectangular: return of(rectangular_lines);
-    case figure::dark_trangular: return of(dark_trangular_lines);
-    case figure::pentakiller: return of(pentakiller_lines);
-    case figure::techcircle_face: return of(techcircle_face_lines);
-    case figure::techcircle_attack_face: return of(techcircle_attack_face_lines);
-    case figure::ragniche_face: return of(ragniche_face_lines);
-    case figure::startled_ragniche_face: return of(startled_ragniche_face_lines);
-    case figure::euclitagoras_eyes: return of(euclitagoras_eyes_lines);
-    case figure::infinity_trangular: return of(infinity_trangular_lines);
-    case figure::broken_infinity_trangular: return of(broken_infinity_trangular_lines);
+    case figure::motherstar: return of("마더스타", motherstar_lines);
+    case figure::cracked_motherstar: return of("금이 간 마더스타", cracked_motherstar_lines);
+    case figure::starhand: return of("스타핸드", starhand_lines);
+    case figure::trangular: return of("트랭귤러", trangular_lines);
+    case figure::rectangular: return of("렉탱귤러", rectangular_lines);
+    case figure::dark_trangular: return of("암흑의 트랭귤러", dark_trangular_lines);
+    case figure::pentakiller: return of("펜타킬러", pentakiller_lines);
+    case figure::techcircle_face: return of("테크서클의 얼굴", techcircle_face_lines);
+    case figure::techcircle_attack_face: return of("공격하는 테크서클의 얼굴", techcircle_attack_face_lines);
+    case figure::ragniche_face: return of("라그니쳬의 얼굴", ragniche_face_lines);
+    case figure::startled_ragniche_face: return of("놀란 라그니쳬의 얼굴", startled_ragniche_face_lines);
+    case figure::euclitagoras_eyes: return of("유클리타고라스의 눈", euclitagoras_eyes_lines);
+    case figure::infinity_trangular: return of("인피니티 트랭귤러", infinity_trangular_lines);
+    case figure::broken_infinity_trangular: return of("부서진 인피니티 트랭귤러", broken_infinity_trangular_lines);
     }
-    return {nullptr, 0};
+    return {{}, nullptr, 0};
 }
 
 } // namespace
@@ -131,6 +134,9 @@ lines lines_of(figure f)
 void show(figure f)
 {
     const lines l = lines_of(f);
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < l.count; ++i) length += l.first[i].size() + 1;
+    kit::tell(platform::event::kind::figure, l.name, length);
     for (std::size_t i = 0; i < l.count; ++i) show(l.first[i]);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace numeriad::platform {
 
@@ -73,6 +74,29 @@ std::size_t columns();
 
 // Discards the keys the terminal holds typed ahead; nothing on a stream.
 void drop_input();
+
+// What the game does, told beside its bytes to a host that shows its player more than a terminal does (a
+// page's story for screen readers, its status, where its journal begins again). The terminal and the
+// Windows console ignore it.
+struct event {
+    enum class kind {
+        game,      // a game begins: its script's first line comes next
+        figure,    // a figure is drawn; text: its name
+        question,  // an ask waits for a new line; text: the question, the last line shown
+        answer,    // an ask has taken a line; text: that line as the game reads it, without its break
+        pause,     // a pause waits for a key
+    };
+    kind what;
+    std::string_view text;
+    // The bytes of output that come before it and are still to be written: it is told when it happens,
+    // while the screen it belongs to is still being put together, and it stands after those bytes.
+    std::size_t pending = 0;
+    // The bytes of output that follow those and are what it stands for: a figure's lines.
+    std::size_t length = 0;
+};
+
+// Tells the host what the game does; the text lasts only for the call.
+void tell(const event& what);
 
 // The wall clock in whole seconds.
 std::int64_t now_seconds();

@@ -40,6 +40,7 @@ void corridor()
 // One game, from its first line to the exit it leaves by.
 outcome game()
 {
+    begin_game();
     show("PLEASE PRESS ENTER KEY....\n");
     pause();
     for (const std::string_view line : prologue_lines) {

@@ -55,6 +55,8 @@ struct played {
     std::string transcript;
     std::size_t keys_left = 0;
     std::size_t lines_left = 0;
+    std::string output;
+    std::vector<scripted::told> events;
 };
 
 std::string said(outcome o)
@@ -303,7 +305,80 @@ played run_case(const scene_case& c)
     p.transcript = scripted::transcript();
     p.keys_left = scripted::keys_left();
     p.lines_left = scripted::lines_left();
+    p.output = scripted::output();
+    p.events = scripted::events();
     return p;
+}
+
+// Every figure's lines as it is drawn, by the name the kit tells it by.
+const std::map<std::string, std::string>& figures_by_name()
+{
+    static const std::map<std::string, std::string> table = [] {
+        std::map<std::string, std::string> named;
+        for (int f = 0; f <= static_cast<int>(figure::broken_infinity_trangular); ++f) {
+            scripted::begin("", "");
+            scripted::finishes([f] { show(static_cast<figure>(f)); });
+            named[scripted::events().at(0).text] = scripted::output();
+        }
+        return named;
+    }();
+    return table;
+}
+
+// The events a scene told, checked against its bytes: the output with "[pause]" where each pause was told
+// and "[ask LINE]" where each answer was, is the transcript (whose marks the reads made, where the end of
+// the input is marked too); each question is told where its answer is, or where the input ran out, and is
+// the last line shown before it; each figure stands for exactly the lines of the figure of its name; each
+// game begins at the script's first line.
+::testing::AssertionResult events_agree(const played& p)
+{
+    using kind = platform::event::kind;
+    std::string expected = p.transcript;
+    for (const std::string end : {"[pause end]", "[ask end]"}) {
+        for (std::size_t at; (at = expected.find(end)) != std::string::npos;)
+            expected.replace(at, end.size(), end == "[pause end]" ? "[pause]" : "");
+    }
+    std::string marked;
+    std::size_t written = 0;
+    std::size_t question_at = std::string::npos;
+    for (const scripted::told& e : p.events) {
+        if (e.at < written || e.at > p.output.size()) return ::testing::AssertionFailure() << "an event out of order at " << e.at;
+        marked += p.output.substr(written, e.at - written);
+        written = e.at;
+        const std::string before = p.output.substr(0, e.at);
+        switch (e.what) {
+        case kind::pause: marked += "[pause]"; break;
+        case kind::answer:
+            if (question_at != e.at) return ::testing::AssertionFailure() << "an answer with no question at " << e.at;
+            question_at = std::string::npos;
+            marked += "[ask " + e.text + "]";
+            break;
+        case kind::question: {
+            std::string last = before;
+            while (!last.empty() && last.back() == '\n') last.pop_back();
+            last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
+            if (!e.text.starts_with(last) || e.text.size() > last.size() + 1)
+                return ::testing::AssertionFailure() << "question \"" << e.text << "\" after \"" << last << "\"";
+            question_at = e.at;
+            break;
+        }
+        case kind::figure: {
+            const auto f = figures_by_name().find(e.text);
+            if (f == figures_by_name().end() || p.output.compare(e.at, e.length, f->second) != 0 ||
+                e.length != f->second.size())
+                return ::testing::AssertionFailure() << "figure \"" << e.text << "\" at " << e.at << " is not its lines";
+            break;
+        }
+        case kind::game:
+            if (!p.output.substr(e.at).starts_with("PLEASE PRESS ENTER KEY....\n"))
+                return ::testing::AssertionFailure() << "a game begun at " << e.at << " not at the script's first line";
+            break;
+        }
+    }
+    marked += p.output.substr(written);
+    if (question_at != std::string::npos && question_at != p.output.size() - 1)
+        return ::testing::AssertionFailure() << "a question never answered at " << question_at;
+    return scripted::same_text(expected, marked);
 }
 
 class scene_test : public ::testing::Test {
@@ -316,6 +391,7 @@ public:
         const played p = run_case(c_);
         EXPECT_TRUE(scripted::same_text(c_.transcript, p.transcript));
         EXPECT_EQ(p.result, c_.result);
+        EXPECT_TRUE(events_agree(p));
         EXPECT_EQ(p.keys_left, 0u) << "keys left unread";
         std::size_t unread = 0;
         for (const std::string& line : c_.unread_lines) unread += line.size() + 1;

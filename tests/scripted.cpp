@@ -29,6 +29,7 @@ std::string marked;
 std::string bare;
 std::size_t write_count = 0;
 std::string echo_record;
+std::vector<scripted::told> told_list;
 
 // A line read hands over at most this much, as a line reader with a buffer of its size would.
 constexpr std::size_t line_piece = 4096;
@@ -122,6 +123,11 @@ input start()
 
 void stop() {}
 
+void tell(const event& what)
+{
+    told_list.push_back({what.what, std::string(what.text), bare.size() + what.pending, what.length});
+}
+
 bool write(text kind, const char* bytes, std::size_t n)
 {
     if (kind == text::echo && terminal) {
@@ -179,6 +185,7 @@ void load(bool as_terminal, std::string_view k, std::string_view l, std::int64_t
     bare.clear();
     write_count = 0;
     echo_record.clear();
+    told_list.clear();
     start_console();
     reset_console();
 }
@@ -199,6 +206,13 @@ void begin_reads(std::vector<std::string> reads, bool as_terminal, std::int64_t 
 }
 
 const std::string& echoed() { return echo_record; }
+const std::vector<told>& events() { return told_list; }
+
+void PrintTo(const told& e, std::ostream* os)
+{
+    constexpr const char* names[] = {"game", "figure", "question", "answer", "pause"};
+    *os << names[static_cast<int>(e.what)] << " \"" << e.text << "\" at " << e.at << " for " << e.length;
+}
 
 void set_clock(std::int64_t seconds) { clock_now = seconds; }
 void set_columns(std::size_t n) { width = n; }

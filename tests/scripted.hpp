@@ -5,10 +5,12 @@
 #pragma once
 
 #include "console/console.hpp"
+#include "console/platform.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,18 @@ inline constexpr std::string_view stop_and_resume = "\xFF";
 // edited as on begin_terminal; dropping the keys typed ahead drops the rest of a string that reads have
 // begun to take) or as a pipe. Nothing is marked but "[drop]".
 void begin_reads(std::vector<std::string> reads, bool terminal, std::int64_t clock = default_clock);
+
+// What the kit told its host, in order: the event, its text, and where it stands in output() (and how
+// many bytes of it it stands for).
+struct told {
+    platform::event::kind what;
+    std::string text;
+    std::size_t at;
+    std::size_t length;
+    bool operator==(const told&) const = default;
+};
+const std::vector<told>& events();
+void PrintTo(const told& e, std::ostream* os);
 
 // What the line editor has echoed on the scripted terminal.
 const std::string& echoed();

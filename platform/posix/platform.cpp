@@ -108,6 +108,9 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait)
 
 std::size_t columns() { return terminal ? tty::columns() : 0; }
 
+// A terminal shows the bytes alone.
+void tell(const event&) {}
+
 void drop_input()
 {
     if (terminal) tty::drop_typeahead();

@@ -22,6 +22,15 @@ EM_ASYNC_JS(std::size_t, host_read, (unsigned char* buf, std::size_t capacity, i
     return n;
 });
 
+// What the game does, beside its bytes: the page's story, status and journal are built from these. kind is
+// one of "game", "figure", "question", "answer", "pause"; text is UTF-8 (a figure's name, a question, an
+// answer); pending is the bytes of game output still to be written that come before it, and length the
+// bytes after those that it stands for (a figure's lines).
+EM_JS(void, host_event, (int what, const char* text, std::size_t n, std::size_t pending, std::size_t length), {
+    const kinds = ["game", "figure", "question", "answer", "pause"];
+    Module.host.event(kinds[what], new TextDecoder().decode(HEAPU8.subarray(text, text + n)), pending, length);
+});
+
 EM_JS(void, host_stop, (), { Module.host.stopped(); });
 
 EM_JS(double, host_now, (), { return Module.host.now(); });
@@ -37,6 +46,13 @@ static_assert(static_cast<int>(wait::pause) == 0 && static_cast<int>(wait::rest)
 input start() { return {true, 0x7F, 0x15, 0x17}; }
 
 void stop() { host_stop(); }
+
+static_assert(static_cast<int>(event::kind::game) == 0 && static_cast<int>(event::kind::pause) == 4);
+
+void tell(const event& what)
+{
+    host_event(static_cast<int>(what.what), what.text.data(), what.text.size(), what.pending, what.length);
+}
 
 bool write(text kind, const char* bytes, std::size_t n)
 {

@@ -239,6 +239,9 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait what)
 // The console edits its own lines: the kit's editor, which needs the width, never runs here.
 std::size_t columns() { return 0; }
 
+// A terminal shows the bytes alone.
+void tell(const event&) {}
+
 void drop_input()
 {
     if (console_in) FlushConsoleInputBuffer(in_handle);
