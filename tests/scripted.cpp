@@ -146,9 +146,9 @@ got read(unsigned char* buf, std::size_t capacity, int, wait what)
     return terminal ? read_terminal(buf, capacity, what) : read_stream(buf, capacity, what);
 }
 
-// A piece that reads have begun to take has been typed: the rest of it is the terminal's queue.
 std::size_t columns() { return terminal ? width : 0; }
 
+// A piece that reads have begun to take has been typed: the rest of it is the terminal's queue.
 void drop_input()
 {
     if (terminal) marked += "[drop]";
