@@ -1,5 +1,5 @@
 # Shortcuts: `make play` and `make test` run ./play.sh and ./test.sh; the other targets build what they need
-# first and install their Debian packages through tools/install.sh.
+# first and install their Debian packages through tools/install.sh, from their lines in tools/packages.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WINDOWS_BUILD ?= build-windows
@@ -8,11 +8,7 @@ WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 
-GAME_PACKAGES = make cmake ninja-build g++
-TEST_PACKAGES = $(GAME_PACKAGES) googletest
-CLANG_PACKAGES = $(TEST_PACKAGES) clang libclang-rt-dev
-WINDOWS_PACKAGES = $(TEST_PACKAGES) g++-mingw-w64-x86-64 librsvg2-bin icoutils
-
+INSTALL = sh tools/install.sh --for
 .PHONY: all native play test sanitize windows windows-build bench fuzz dist deb clean
 
 all: native
@@ -27,14 +23,14 @@ test:
 
 # The Linux build in $(BUILD): the game, and its tests when GoogleTest is installed.
 native:
-	sh tools/install.sh $(GAME_PACKAGES)
+	$(INSTALL) native
 	sh tools/configure.sh $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The real binary against `cat` of its own output, in one table (bench/stream_bench.cpp), then Google
 # Benchmark over the scripted console.
 bench:
-	sh tools/install.sh $(TEST_PACKAGES) libbenchmark-dev strace
+	$(INSTALL) bench
 	sh tools/configure.sh $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target numeriad numeriad_stream_bench numeriad_bench
 	$(BUILD)/numeriad_stream_bench
@@ -44,14 +40,14 @@ FUZZ_SECONDS ?= 60
 
 # The whole game under libFuzzer with the sanitizers, for FUZZ_SECONDS; findings are written to $(FUZZ_BUILD).
 fuzz:
-	sh tools/install.sh $(CLANG_PACKAGES)
+	$(INSTALL) fuzz
 	sh tools/configure.sh $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DNUMERIAD_SANITIZE=ON -DNUMERIAD_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_game
 	cd $(FUZZ_BUILD) && ./fuzz_game -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=4096 -print_final_stats=1
 
 # Every test again, built with clang and -fsanitize=address,undefined.
 sanitize:
-	sh tools/install.sh $(CLANG_PACKAGES)
+	$(INSTALL) sanitize
 	sh tools/configure.sh $(SANITIZE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DNUMERIAD_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
@@ -59,13 +55,13 @@ sanitize:
 # numeriad.exe cross-compiled with mingw-w64 (with its scene tests when GoogleTest is installed), its icon
 # made from packaging/numeriad.svg.
 windows-build:
-	sh tools/install.sh $(WINDOWS_PACKAGES)
+	$(INSTALL) windows-build
 	sh tools/configure.sh $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The Windows build's scene tests and a few piped games (compared with the Linux build's) under wine.
 windows: native
-	sh tools/install.sh $(WINDOWS_PACKAGES) wine wine64
+	$(INSTALL) windows
 	$(MAKE) windows-build
 	bash tests/windows.sh $(WINDOWS_BUILD) $(BUILD)
 
@@ -102,9 +98,7 @@ LIGHTHOUSE = $(WEB_BUILD)/lighthouse/node_modules/.bin/lighthouse
 .PHONY: web web-test web-bench web-tools site
 
 web-tools:
-	sh tools/install.sh emscripten librsvg2-bin
-	command -v node >/dev/null || sh tools/install.sh nodejs
-	command -v npm >/dev/null || sh tools/install.sh npm
+	$(INSTALL) web $$(command -v npm >/dev/null || echo npm)
 	cd web && npm ci --no-audit --no-fund
 
 web: web-tools
@@ -133,7 +127,7 @@ site: web
 
 # The browser tests: the site in headless Chromium, against the native game over a pipe at the same second.
 web-test: web
-	sh tools/install.sh chromium fonts-noto-cjk faketime
+	$(INSTALL) web-test
 	sh tools/configure.sh $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target numeriad
 	NUMERIAD_SITE=$(WEB_SITE) NUMERIAD_NATIVE=$(BUILD)/numeriad node web/tests/run.mjs
@@ -142,6 +136,6 @@ web-test: web
 # to a key, its memory over 400 games and Lighthouse's scores (lighthouse 12.2.3 from npm, in $(WEB_BUILD));
 # screenshots in $(WEB_BUILD).
 web-bench: web
-	sh tools/install.sh chromium fonts-noto-cjk
+	$(INSTALL) web-bench
 	[ -x $(LIGHTHOUSE) ] || npm install --no-audit --no-fund --prefix $(WEB_BUILD)/lighthouse lighthouse@12.2.3
 	NUMERIAD_SITE=$(WEB_SITE) NUMERIAD_SHOTS=$(WEB_BUILD) NUMERIAD_LIGHTHOUSE=$(LIGHTHOUSE) node web/bench.mjs

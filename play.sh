@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")"
 build=${PLAY_BUILD:-build-play}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-sh tools/install.sh make cmake ninja-build g++
+sh tools/install.sh --for play
 sh tools/configure.sh "$build" -DNUMERIAD_TESTS=OFF
 cmake --build "$build" -j "$jobs" --target numeriad
 case $build in

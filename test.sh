@@ -5,7 +5,10 @@ set -eu
 cd "$(dirname "$0")"
 build=${BUILD:-build}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-sh tools/install.sh make cmake ninja-build g++ googletest python3-pyte
+# Every package of the tests and the browser tests in one apt run (tools/packages); npm only where no npm
+# command is found (a Node.js from elsewhere brings its own).
+if command -v npm >/dev/null 2>&1; then npm_line=""; else npm_line=npm; fi
+sh tools/install.sh --for test $npm_line
 sh tools/configure.sh "$build"
 cmake --build "$build" -j "$jobs"
 status=0

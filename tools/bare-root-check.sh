@@ -21,7 +21,7 @@ skip() {
 }
 [ "$(id -u)" -eq 0 ] || skip "it needs root (debootstrap and chroot)"
 command -v chroot >/dev/null 2>&1 || skip "no chroot command here"
-sh "$repo/tools/install.sh" debootstrap debian-archive-keyring git
+sh "$repo/tools/install.sh" --for bare-root
 
 # This machine's apt sources when it is a Debian one (its own suite renamed), else Debian's own mirror.
 host_suite=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}")

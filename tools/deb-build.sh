@@ -7,7 +7,7 @@ set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
 work=${2:-}
-sh "$repo/tools/install.sh" make build-essential dpkg-dev debhelper cmake ninja-build g++ googletest
+sh "$repo/tools/install.sh" --for deb
 
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)

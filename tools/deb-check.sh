@@ -6,7 +6,7 @@
 # (as `make dist` leaves it); without it, the first build is made here too.
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
-sh "$repo/tools/install.sh" dpkg-dev lintian devscripts blhc appstream faketime binutils
+sh "$repo/tools/install.sh" --for deb-check
 
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
 arch=$(dpkg-architecture -q DEB_HOST_ARCH)
@@ -86,7 +86,7 @@ for deb in "$name.deb" "numeriad-dbgsym_${version}_$arch.deb"; do
   fi
 done
 if [ $same = no ]; then
-  sh "$repo/tools/install.sh" diffoscope-minimal
+  sh "$repo/tools/install.sh" --for deb-diff
   diffoscope --text - "$first/$name.deb" "$work/second/$name.deb" >&2 || true
   exit 1
 fi

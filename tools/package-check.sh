@@ -10,7 +10,7 @@ zips=("$dist"/numeriad-*-windows.zip)
 [ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || { echo "package check: no single Windows zip in $dist" >&2; exit 1; }
 deb=$(realpath "${debs[0]}")
 zip=$(realpath "${zips[0]}")
-sh "$(dirname "$0")/install.sh" lintian man-db icoutils
+sh "$(dirname "$0")/install.sh" --for package-check
 
 (cd "$dist" && sha256sum --check --quiet SHA256SUMS)
 

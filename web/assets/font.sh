@@ -1,10 +1,11 @@
 #!/bin/sh
 # Makes numeriad-mono.woff2: Debian's NanumGothicCoding cut down to ASCII and the Hangul syllables and
 # letters the game's texts use, renamed as the font's licence asks of a modified version (OFL.txt).
-# Run again after the game's texts change: sh web/assets/font.sh (needs python3-fonttools, python3-brotli).
+# Run again after the game's texts change: sh web/assets/font.sh (it installs the font line of tools/packages).
 set -eu
 here=$(dirname "$0")
 root=$here/../..
+sh "$root/tools/install.sh" --for font
 source=/usr/share/fonts/truetype/nanum/NanumGothicCoding.ttf
 text=$(mktemp)
 trap 'rm -f "$text"' EXIT
