@@ -15,10 +15,4 @@ verdict spare(std::string_view spare_line, std::string_view execute_line)
     return spare_prompt(spare_line, execute_line) ? verdict::spared : verdict::executed;
 }
 
-verdict field_defeat(std::string_view first, std::string_view second)
-{
-    show_paused({first, second});
-    return verdict::lost;
-}
-
 } // namespace numeriad

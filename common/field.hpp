@@ -1,4 +1,4 @@
-// The field encounters of the first path, and the pieces of their fights that the MOTHERSTAR revenge shares.
+// The pieces of the field fights that the first path, the MOTHERSTAR revenge and the time loop share.
 #pragma once
 
 #include "console/console.hpp"
@@ -13,23 +13,11 @@ namespace numeriad {
 // How one field encounter ended: lost (the game restarts), or won and then spared or executed.
 enum class verdict { lost, spared, executed };
 
-// The five encounters, in the order the first path plays them. dap is the one answer that every sum
-// problem of the first path reads into; it is never preset, so an entry that is not a number keeps the
-// answer to the sum before it (or none at all, which loses).
-verdict deathtrangular(answer& dap);
-verdict chaosrectangular(answer& dap);
-verdict darktrangular(answer& dap);
-verdict flamepentakiller(answer& dap);
-verdict graystarhand(answer& dap);
-
 // The lines of dots that open an encounter or a duel, each followed by a pause.
 void approach(std::int32_t times = 3, std::string_view line = "...");
 
 // The spare prompt, as the verdict it gives: only exactly 1 spares.
 verdict spare(std::string_view spare_line, std::string_view execute_line);
-
-// A field defeat: both lines, each with a pause. The caller restarts the game.
-verdict field_defeat(std::string_view first, std::string_view second);
 
 // Lines that the time-loop fights of the Ragniche finale share with the field fights; the answer lines are
 // shown after a sum, before the answer is judged.
@@ -48,10 +36,6 @@ inline constexpr std::string_view pentakiller_taunt = "펜타킬러:내 화염�
 inline constexpr std::string_view pentakiller_half_left = "펜타킬러: 아직이다! 나는 체력이 반이나 남아있는데 너는 어떨까..?!\n";
 inline constexpr std::string_view pentakiller_again = "펜타킬러:이번에도 버틸 수 있을까?!\n";
 inline constexpr std::string_view pentagon_answer_line = "나: 답은 이것이다 이 오각형 괴물아!\n";
-
-// The defeat lines of both Trangulars.
-inline constexpr std::string_view trangular_defeat = "당신은 트랭귤러에게 당했다!\n";
-inline constexpr std::string_view driven_off_trangular = "필드에서 쫓겨났다.\n";
 
 // The MOTHERSTAR revenge ends with the grey Starhand's defeat lines as well.
 inline constexpr std::string_view starhand_defeat = "당신은 스타핸드에게 당했다!\n";

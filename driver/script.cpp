@@ -1,7 +1,11 @@
 // The game script: prologue, start prompt, first path, corridor, route choice, and the three exits.
-#include "console/console.hpp"
-#include "common/scenes.hpp"
 #include "driver/driver.hpp"
+
+#include "console/console.hpp"
+#include "common/outcome.hpp"
+#include "finales/finales.hpp"
+#include "journey/journey.hpp"
+#include "temple/temple.hpp"
 
 #include <string_view>
 

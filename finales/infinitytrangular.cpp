@@ -1,7 +1,9 @@
 // The kill route's finale: Infinity Trangular, its sums, its three subtraction bouts and the final assault.
+#include "finales/finales.hpp"
+
 #include "console/console.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
+#include "finales/closing.hpp"
 
 #include <string_view>
 

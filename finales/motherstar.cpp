@@ -1,7 +1,9 @@
 // The MOTHERSTAR revenge: three Starhand duels, MOTHERSTAR's verdict, and the boss fight that cannot be lost.
+#include "finales/finales.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
 
 namespace numeriad {
 namespace {

@@ -1,9 +1,9 @@
 // The Pentakiller's time-loop encounter: two sums in a row, then a three-way retort.
-#include "console/console.hpp"
 #include "finales/timeloop.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
 
 namespace numeriad {
 namespace {

@@ -1,8 +1,9 @@
 // The neutral route's finale: Ragniche's trick question, three time-loop turns, the standoff and the flight.
+#include "finales/finales.hpp"
+
 #include "console/console.hpp"
-#include "finales/timeloop.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
+#include "finales/timeloop.hpp"
 
 #include <string_view>
 

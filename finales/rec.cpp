@@ -1,9 +1,9 @@
 // The Rectangular's time-loop encounter: one sum, a retort, and a spare prompt that nobody answers.
-#include "console/console.hpp"
 #include "finales/timeloop.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
 
 namespace numeriad {
 

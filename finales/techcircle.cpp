@@ -1,7 +1,9 @@
 // The mercy route's finale: Techcircle keeps attacking until the player's mercy makes it give in.
+#include "finales/finales.hpp"
+
 #include "console/console.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
+#include "finales/closing.hpp"
 
 namespace numeriad {
 namespace {

@@ -1,9 +1,9 @@
 // The Trangular's time-loop encounter: one sum, and a laugh that tells how it went.
-#include "console/console.hpp"
 #include "finales/timeloop.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
 
 namespace numeriad {
 

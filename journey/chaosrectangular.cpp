@@ -1,4 +1,7 @@
 // The second field encounter: the chaos Rectangular, one sum of two operands under 1000, then a retort.
+#include "journey/field.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
 

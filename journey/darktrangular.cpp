@@ -1,4 +1,7 @@
 // The third field encounter: the dark Trangular, with no appearance line and a joke before its sum.
+#include "journey/field.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
 

@@ -1,4 +1,7 @@
 // The first field encounter: the death Trangular, one sum of two operands under 100.
+#include "journey/field.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
 

@@ -1,4 +1,7 @@
 // The fourth field encounter: the flame Pentakiller, two sums in a row, then a three-way retort.
+#include "journey/field.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
 

@@ -1,4 +1,7 @@
 // The fifth field encounter: the grey Starhand, whose execution brings on the MOTHERSTAR revenge.
+#include "journey/field.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
 

@@ -3,7 +3,6 @@
 
 #include "console/console.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
 
 #include <initializer_list>
 #include <string_view>

@@ -1,7 +1,8 @@
 // The temple battle with Euclitagoras: five attack turns, each a problem and a choice of mercy or attack.
+#include "temple/temple.hpp"
+
 #include "console/console.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
 #include "temple/endings.hpp"
 
 #include <initializer_list>
