@@ -2,6 +2,7 @@
 #include "common/field.hpp"
 
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 

@@ -2,10 +2,8 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "common/fights.hpp"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 
 namespace numeriad {

@@ -4,6 +4,7 @@
 #include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 namespace {
@@ -69,8 +70,7 @@ void motherstar_appears()
 verdict duel(const starhand& s, answer& dap)
 {
     approach();
-    show(figure::starhand);
-    pause();
+    show_paused(figure::starhand);
     roll(50); // drawn and never used: it moves the generator on by one output
     show_paused(s.opening);
     const std::int32_t a = roll(s.modulus);
@@ -91,8 +91,10 @@ std::int32_t revenge_defeat()
 {
     show_paused("스타핸드:크크크크...\n");
     motherstar_appears();
-    show_paused({"마더스타:나도 네가 한 짓을 똑같이 해주겠다!!!\n", "마더스타가 너에게 혜성을 날렸다.\n", starhand_defeat,
-                 driven_off});
+    show_paused("마더스타:나도 네가 한 짓을 똑같이 해주겠다!!!\n");
+    show_paused("마더스타가 너에게 혜성을 날렸다.\n");
+    show_paused(starhand_defeat);
+    show_paused(driven_off);
     show("end of numeriad...");
     return 0;
 }
@@ -105,7 +107,12 @@ void strike()
     ask(ignored);
 }
 
-void endure() { show_paused({"나: 읔...\n", "...\n", "하지만 버텨냈다!!!\n"}); }
+void endure()
+{
+    show_paused("나: 읔...\n");
+    show_paused("...\n");
+    show_paused("하지만 버텨냈다!!!\n");
+}
 
 // The boss fight: three phases, each one problem over four operands. A wrong answer is endured, so the
 // fight always reaches its end. playerdap is preset once, before the first phase only.
@@ -164,10 +171,11 @@ void boss_fight()
         show_paused("나는 공격을 버텨냄과 동시에 마더스타의 중심부에 깊숙히 공격을 꽂아넣었다!!\n");
     }
 
-    show(figure::cracked_motherstar);
-    pause();
-    show_paused({"마더스타: 윽...\n", "마더스타: 이 원한, 죽어서도 잊지 않겠다!!\n", "마더스타가 6개의 조각으로 쪼개졌다.\n",
-                 "..."});
+    show_paused(figure::cracked_motherstar);
+    show_paused("마더스타: 윽...\n");
+    show_paused("마더스타: 이 원한, 죽어서도 잊지 않겠다!!\n");
+    show_paused("마더스타가 6개의 조각으로 쪼개졌다.\n");
+    show_paused("...");
 }
 
 } // namespace
@@ -180,8 +188,10 @@ std::int32_t motherstar()
     show_paused("당신은 하늘을 올려다보았다...\n");
     show("별들의 군단이 있었다..!!\n");
     motherstar_appears();
-    show_paused({"복수의 마더스타가 당신에게 달려들었다!!!\n", "마더스타:감히 스타핸드를 죽이다니!!\n",
-                 "마더스타:너도 똑같이 만들어 주마!!\n", "마더스타가 많은 별들을 소환했다!!\n"});
+    show_paused("복수의 마더스타가 당신에게 달려들었다!!!\n");
+    show_paused("마더스타:감히 스타핸드를 죽이다니!!\n");
+    show_paused("마더스타:너도 똑같이 만들어 주마!!\n");
+    show_paused("마더스타가 많은 별들을 소환했다!!\n");
 
     std::int32_t starzabi = 0;
     std::int32_t starkill = 0;
@@ -195,16 +205,23 @@ std::int32_t motherstar()
 
     motherstar_appears();
     if (starzabi == 3) {
-        show_paused({"마더스타:진짜 너는 회색의 스타핸드에게 악감정은 없었군.\n", "마더스타:용서해 주지.\n",
-                     "마더스타:하지만 조건이 있다.\n", "마더스타:우리 별들은, 한 사람 한사람의 소원으로 탄생하는 것이지..\n",
-                     "마더스타:너도 회색의 스타핸드를 위해 소원을 빌어줘.\n", "마더스타가 당신의 눈앞에서 사라졌다.\n"});
+        show_paused("마더스타:진짜 너는 회색의 스타핸드에게 악감정은 없었군.\n");
+        show_paused("마더스타:용서해 주지.\n");
+        show_paused("마더스타:하지만 조건이 있다.\n");
+        show_paused("마더스타:우리 별들은, 한 사람 한사람의 소원으로 탄생하는 것이지..\n");
+        show_paused("마더스타:너도 회색의 스타핸드를 위해 소원을 빌어줘.\n");
+        show_paused("마더스타가 당신의 눈앞에서 사라졌다.\n");
         return 1;
     }
     if (starkill == 3) {
-        show_paused({"마더스타:회색의 스타핸드를 줄인 것으로 모자라,\n", "마더스타:다른 별들까지 파괴하다니!!\n",
-                     "마더스타:나쁜 녀석!!\n", "나까지 죽여야 할 것이다!!\n"});
+        show_paused("마더스타:회색의 스타핸드를 줄인 것으로 모자라,\n");
+        show_paused("마더스타:다른 별들까지 파괴하다니!!\n");
+        show_paused("마더스타:나쁜 녀석!!\n");
+        show_paused("나까지 죽여야 할 것이다!!\n");
     } else {
-        show_paused({"마더스타:마음이 오락가락하는군..\n", "마더스타:하지만 대가는 치뤄야 하지!!\n", "덤벼라, 이 살인마야!!!!\n"});
+        show_paused("마더스타:마음이 오락가락하는군..\n");
+        show_paused("마더스타:하지만 대가는 치뤄야 하지!!\n");
+        show_paused("덤벼라, 이 살인마야!!!!\n");
     }
     boss_fight();
     return 1;

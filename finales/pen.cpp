@@ -4,6 +4,7 @@
 #include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 bool answered(std::int32_t a, std::int32_t b, answer& dap)
 {
     sum_problem(a, b, dap);
-    show(pentagon_answer_line);
-    pause();
+    show_paused(pentagon_answer_line);
     return dap == add(a, b);
 }
 
@@ -26,40 +26,30 @@ std::int32_t pen()
     answer dap;
     show(time_banner);
     for (int i = 0; i < 3; ++i) {
-        show("...");
-        pause();
+        show_paused("...");
     }
-    show(figure::pentakiller);
-    pause();
+    show_paused(figure::pentakiller);
     for (int i = 0; i < 2; ++i) {
-        show(pentakiller_appears);
-        pause();
+        show_paused(pentakiller_appears);
     }
     std::int32_t a = roll(1000) + 100;
     std::int32_t b = roll(1000) + 100;
-    show("화염의 펜타킬러가 죽음의 배틀을 걸어왔다!\n");
-    pause();
-    show(pentakiller_taunt);
-    pause();
+    show_paused("화염의 펜타킬러가 죽음의 배틀을 걸어왔다!\n");
+    show_paused(pentakiller_taunt);
     if (answered(a, b, dap)) {
-        show(pentakiller_half_left);
-        pause();
+        show_paused(pentakiller_half_left);
         a = roll(10000) + 1000;
         b = roll(10000) + 1000;
-        show(pentakiller_again);
-        pause();
+        show_paused(pentakiller_again);
         if (answered(a, b, dap)) {
             victory();
             three_way_retort();
-            show("펜타킬러:하..하하..하하하...\n");
-            pause();
-            show("나는 여기에 잠시 머무르는 뜨거운 불일 뿐, 조금 있으면 꺼질 것이지.\n");
-            pause();
+            show_paused("펜타킬러:하..하하..하하하...\n");
+            show_paused("나는 여기에 잠시 머무르는 뜨거운 불일 뿐, 조금 있으면 꺼질 것이지.\n");
             return 1;
         }
     }
-    show("펜타킬러:시간이 기뻐 하겠군..\n");
-    pause();
+    show_paused("펜타킬러:시간이 기뻐 하겠군..\n");
     return 0;
 }
 

@@ -4,14 +4,14 @@
 #include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 
 verdict chaosrectangular(answer& dap)
 {
     approach();
-    show(figure::rectangular);
-    pause();
+    show_paused(figure::rectangular);
     roll(50); // drawn and never used: it moves the generator on by one output
     show_paused(chaos_rectangular_appears);
     const std::int32_t a = roll(1000);

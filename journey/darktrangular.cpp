@@ -4,6 +4,7 @@
 #include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 

@@ -4,14 +4,14 @@
 #include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 
 verdict deathtrangular(answer& dap)
 {
     approach();
-    show(figure::trangular);
-    pause();
+    show_paused(figure::trangular);
     show_paused(death_trangular_appears);
     const std::int32_t a = roll(100);
     const std::int32_t b = roll(100);

@@ -3,7 +3,7 @@
 
 #include "console/console.hpp"
 #include "common/field.hpp"
-#include "common/fights.hpp"
+#include "common/paused.hpp"
 
 #include <string_view>
 
@@ -21,7 +21,8 @@ verdict graystarhand(answer& dap);
 // A field defeat: both lines, each with a pause. The caller restarts the game.
 inline verdict field_defeat(std::string_view first, std::string_view second)
 {
-    show_paused({first, second});
+    show_paused(first);
+    show_paused(second);
     return verdict::lost;
 }
 

@@ -4,6 +4,7 @@
 #include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 namespace {
@@ -17,8 +18,7 @@ verdict flamepentakiller(answer& dap)
     approach();
     const std::int32_t n = roll(2);
     if (n == 1) approach(1);
-    show(figure::pentakiller);
-    pause();
+    show_paused(figure::pentakiller);
     show_paused(pentakiller_appears);
     std::int32_t a = roll(1000) + 100;
     std::int32_t b = roll(1000) + 100;

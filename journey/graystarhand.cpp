@@ -4,14 +4,14 @@
 #include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 
 verdict graystarhand(answer& dap)
 {
     approach();
-    show(figure::starhand);
-    pause();
+    show_paused(figure::starhand);
     roll(50); // drawn and never used: it moves the generator on by one output
     show_paused("앗! 회색의 스타핸드가 나타났다!\n");
     const std::int32_t a = roll(1000);

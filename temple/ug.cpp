@@ -2,7 +2,7 @@
 #include "temple/temple.hpp"
 
 #include "console/console.hpp"
-#include "common/fights.hpp"
+#include "common/paused.hpp"
 #include "temple/endings.hpp"
 
 #include <initializer_list>
@@ -19,28 +19,23 @@ constexpr std::string_view labrinth = "-정수론- sibreath co labrinth!!!\n";
 void intro()
 {
     show(".....\n");
-    show_paused({
-        "인줄알았지..?\n",
-        "이 마을에서 나갈 방법은 단 하나뿐\n",
-        "마을 중앙에 있는 유클리타고라스의 신전에서 워프머신을 타는 것...\n",
-        "일단 신전 안으로 이동했다...\n",
-        "...\n",
-        "...\n",
-        "...\n",
-        "어둠 속에서 두 눈이 반짝였다...\n",
-    });
+    show_paused("인줄알았지..?\n");
+    show_paused("이 마을에서 나갈 방법은 단 하나뿐\n");
+    show_paused("마을 중앙에 있는 유클리타고라스의 신전에서 워프머신을 타는 것...\n");
+    show_paused("일단 신전 안으로 이동했다...\n");
+    show_paused("...\n");
+    show_paused("...\n");
+    show_paused("...\n");
+    show_paused("어둠 속에서 두 눈이 반짝였다...\n");
     show("설마....\n");
-    show(figure::euclitagoras_eyes);
-    pause();
-    show_paused({
-        "유클리타고라스:나는 유클리타고라스다!!!\n",
-        "유클리타고라스:누가 감히 이 신성한 마을에!!!\n",
-        "발을 들여놓는 거냐!!!!\n",
-        "나:할.. 할아버지?\n",
-        "유클리타고라스:나는 네가 누군지 관심없다!!\n",
-        "유클리타고라스:오직 가소로운 침입자 한 명만 보일 뿐!!!\n",
-        "유클리타고라스는 5턴 안에 승부가 결정난다! 그 안에 설득시키거나 없애야 한다!\n",
-    });
+    show_paused(figure::euclitagoras_eyes);
+    show_paused("유클리타고라스:나는 유클리타고라스다!!!\n");
+    show_paused("유클리타고라스:누가 감히 이 신성한 마을에!!!\n");
+    show_paused("발을 들여놓는 거냐!!!!\n");
+    show_paused("나:할.. 할아버지?\n");
+    show_paused("유클리타고라스:나는 네가 누군지 관심없다!!\n");
+    show_paused("유클리타고라스:오직 가소로운 침입자 한 명만 보일 뿐!!!\n");
+    show_paused("유클리타고라스는 5턴 안에 승부가 결정난다! 그 안에 설득시키거나 없애야 한다!\n");
 }
 
 // One attack up to its answer: true when the answer is right. The problem draws its operands in order,
@@ -49,10 +44,8 @@ void intro()
 template <class Problem>
 bool attack(std::string_view name, answer& ugdap, Problem problem)
 {
-    show("유클리타고라스: 침입자여, 죽음을 맞이하라!!!\n");
-    pause();
-    show(figure::euclitagoras_eyes);
-    pause();
+    show_paused("유클리타고라스: 침입자여, 죽음을 맞이하라!!!\n");
+    show_paused(figure::euclitagoras_eyes);
     show(name);
     const std::int32_t right = problem();
     ask(ugdap);
@@ -76,10 +69,10 @@ void choose(std::string_view prompt, std::initializer_list<std::string_view> mer
     ask(run.zabiatk);
     if (run.zabiatk == 1) {
         run.ugzabi += 1;
-        show_paused(mercy_lines);
+        for (const std::string_view line : mercy_lines) show_paused(line);
     } else if (run.zabiatk == 2) {
         run.ugatk += 1;
-        show_paused(attack_lines);
+        for (const std::string_view line : attack_lines) show_paused(line);
     }
 }
 
@@ -92,8 +85,7 @@ void plead(battle& run)
 
 std::int32_t temple_death()
 {
-    show(figure::euclitagoras_eyes);
-    pause();
+    show_paused(figure::euclitagoras_eyes);
     show("유클리타고라스: 침입자는 죽음으로서 반성 하라!!!!\n");
     show("죽음이 엄습해 왔다...\n");
     end_of_numeriad();
@@ -102,14 +94,11 @@ std::int32_t temple_death()
 
 std::int32_t temple_timeout()
 {
-    show_paused({
-        "유클리타고라스:5턴 동안 나를 굴복시키지도, 설득시키지도 못했군!!!!\n",
-        "유클리타고라스:죽어라, 어린 침입자여!!!\n",
-        "나는 가가스로 공격을 피했다. 다시 신전 밖으로 도망쳐 나왔다...\n",
-    });
+    show_paused("유클리타고라스:5턴 동안 나를 굴복시키지도, 설득시키지도 못했군!!!!\n");
+    show_paused("유클리타고라스:죽어라, 어린 침입자여!!!\n");
+    show_paused("나는 가가스로 공격을 피했다. 다시 신전 밖으로 도망쳐 나왔다...\n");
     show("----------------------------------------------\n");
-    show("End of Numeriad\n");
-    pause();
+    show_paused("End of Numeriad\n");
     return 0;
 }
 

@@ -1,0 +1,14 @@
+// The step every scene and the driver are written in beside the kit's own: a text or a figure, then a wait.
+#pragma once
+
+#include "console/console.hpp"
+
+#include <string_view>
+
+namespace numeriad {
+
+// Shows the text (or the figure) and waits for one key.
+void show_paused(std::string_view text);
+void show_paused(figure f);
+
+} // namespace numeriad
