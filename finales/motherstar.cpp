@@ -5,6 +5,7 @@
 #include "common/field.hpp"
 #include "common/fights.hpp"
 #include "common/paused.hpp"
+#include "common/problems.hpp"
 
 namespace numeriad {
 namespace {
@@ -114,6 +115,32 @@ void endure()
     show_paused("하지만 버텨냈다!!!\n");
 }
 
+// One phase of the boss fight: the name of MOTHERSTAR's attack, the problem it poses, and after a right
+// answer its cry and what the player's strike does to it.
+struct phase {
+    std::string_view name;
+    problem attack;
+    std::string_view cry;
+    std::string_view struck;
+};
+
+// Plays the phase: true when the answer was right and the player struck back, false when the attack
+// was endured.
+bool struck_back(const phase& p, std::int32_t& playerdap)
+{
+    show_paused(p.name);
+    const std::int32_t right = posed(p.attack);
+    ask(playerdap);
+    if (playerdap != right) {
+        endure();
+        return false;
+    }
+    show_paused(p.cry);
+    strike();
+    show_paused(p.struck);
+    return true;
+}
+
 // The boss fight: three phases, each one problem over four operands. A wrong answer is endured, so the
 // fight always reaches its end. playerdap is preset once, before the first phase only.
 void boss_fight()
@@ -121,55 +148,26 @@ void boss_fight()
     show(figure::motherstar);
     show_paused("절대 널 용서하지 않을 것이다! 나를 죽이고 가려면 가라!!!!!\n");
     show_paused("마더스타가 통제불능 상태가 되었다. 죽이는것 외에는 방법이 없다.\n");
-
-    show_paused("MOTHERSTAR -STARTS OF DREAM!!!!\n");
-    std::int32_t a = roll(10);
-    std::int32_t b = roll(10);
-    std::int32_t c = roll(100);
-    std::int32_t d = roll(1000);
-    print("%d * %d + %d + %d = ?!?!?!?!?!?!\n", a, b, c, d);
     std::int32_t playerdap = 0;
-    ask(playerdap);
-    if (playerdap == add(add(mul(a, b), c), d)) {
-        show_paused("마더스타:용케 맞췄군..\n");
-        strike();
-        show_paused("마더스타의 혜성 보호막이 파괴되었다.\n");
-    } else {
-        endure();
-    }
-
+    struck_back({"MOTHERSTAR -STARTS OF DREAM!!!!\n",
+                 {{10, 10, 100, 1000}, 0, "%d * %d + %d + %d = ?!?!?!?!?!?!\n", "*++"},
+                 "마더스타:용케 맞췄군..\n",
+                 "마더스타의 혜성 보호막이 파괴되었다.\n"},
+                playerdap);
     show(figure::motherstar);
-    show_paused("MOTHERSTAR -SOUL STAR INVASION!!!!!\n");
-    a = roll(10000);
-    b = roll(10000);
-    c = roll(1000);
-    d = roll(1000);
-    print("%d + %d - %d - %d = ?!?!?!?!?!?\n", a, b, c, d);
-    ask(playerdap);
-    if (playerdap == sub(sub(add(a, b), c), d)) {
-        show_paused("마더스타:크아아아아악..!!!!\n");
-        strike();
-        show_paused("마더스타에게 큰 데미지를 입혔다!!\n");
-    } else {
-        endure();
-    }
-
+    struck_back({"MOTHERSTAR -SOUL STAR INVASION!!!!!\n",
+                 {{10000, 10000, 1000, 1000}, 0, "%d + %d - %d - %d = ?!?!?!?!?!?\n", "+--"},
+                 "마더스타:크아아아아악..!!!!\n",
+                 "마더스타에게 큰 데미지를 입혔다!!\n"},
+                playerdap);
     show(figure::motherstar);
-    show_paused("MOTHERSTAR -DEVIL STAR EVILIZATION!!!!!\n");
-    a = roll(10);
-    b = roll(10);
-    c = roll(10);
-    d = roll(10);
-    print("%d * %d * %d * %d = ?!?!?!?!?!?\n", a, b, c, d);
-    ask(playerdap);
-    if (playerdap == mul(mul(mul(a, b), c), d)) {
-        show_paused("마더스타: 안 돼애애애애애애애애..!!!!\n");
-        strike();
-        show_paused("마더스의 중심부에 깊숙히 공격을 꽂아넣었다!!\n");
-    } else {
-        endure();
-        show_paused("나는 공격을 버텨냄과 동시에 마더스타의 중심부에 깊숙히 공격을 꽂아넣었다!!\n");
-    }
+    const bool struck = struck_back({"MOTHERSTAR -DEVIL STAR EVILIZATION!!!!!\n",
+                                     {{10, 10, 10, 10}, 0, "%d * %d * %d * %d = ?!?!?!?!?!?\n", "***"},
+                                     "마더스타: 안 돼애애애애애애애애..!!!!\n",
+                                     "마더스의 중심부에 깊숙히 공격을 꽂아넣었다!!\n"},
+                                    playerdap);
+    // Even an endured last attack is followed by the strike that ends the fight.
+    if (!struck) show_paused("나는 공격을 버텨냄과 동시에 마더스타의 중심부에 깊숙히 공격을 꽂아넣었다!!\n");
 
     show_paused(figure::cracked_motherstar);
     show_paused("마더스타: 윽...\n");
