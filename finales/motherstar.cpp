@@ -10,13 +10,10 @@
 namespace numeriad {
 namespace {
 
-// The texts of one Starhand duel.
+// One Starhand duel: its sum, then after a won sum the Starhand's plea, the player's words should it be
+// spared, and the narration of either verdict.
 struct starhand {
-    std::int32_t modulus;
-    std::string_view opening;
-    std::string_view challenge;
-    std::string_view taunt;
-    std::string_view answer_line;
+    field_sum sum;
     std::string_view plea;
     std::string_view spare_speech;
     std::string_view spare_narration;
@@ -27,38 +24,49 @@ constexpr std::string_view plea_of_the_stars = "스타핸드: 미안하지만 �
 constexpr std::string_view no_grudge_against_gray = "나: 회색의 스타핸드에게 악감정이 있던 건 아니었어..\n";
 
 constexpr starhand red = {
-    1000,
-    "붉은색의 스타핸드가 너에게 덤볐다!\n",
-    "붉은색의 스타핸드가 죽음의 배틀을 걸어왓다!\n",
-    "스타핸드:이 붉은색으로 내 친구 회색의 복수를 해주지!!\n",
-    "나: 복수는 용납하지 않겠다!\n",
-    plea_of_the_stars,
-    "나: 붉은색의 스타핸드에게 악감정이 있던 건 아니었어..\n",
-    "붉은색의 스타핸드를 살려주었다!\n",
-    "붉은색의 스타핸드를 없애버렸다!\n",
+    .sum =
+        {
+            .idle_roll = true,
+            .appears = "붉은색의 스타핸드가 너에게 덤볐다!\n",
+            .modulus = 1000,
+            .challenge = "붉은색의 스타핸드가 죽음의 배틀을 걸어왓다!\n",
+            .taunt = "스타핸드:이 붉은색으로 내 친구 회색의 복수를 해주지!!\n",
+            .answer_line = "나: 복수는 용납하지 않겠다!\n",
+        },
+    .plea = plea_of_the_stars,
+    .spare_speech = "나: 붉은색의 스타핸드에게 악감정이 있던 건 아니었어..\n",
+    .spare_narration = "붉은색의 스타핸드를 살려주었다!\n",
+    .execution_narration = "붉은색의 스타핸드를 없애버렸다!\n",
 };
 constexpr starhand purple = {
-    1000,
-    "보라색의 스타핸드가 결투를 신청했다!\n",
-    "보라색의 스타핸드가 죽음의 배틀을 걸어왓다!\n",
-    "스타핸드:보라색으로 후회하라! 후회하라! 후회하라!!\n",
-    "나: 너의 공격은 더 이상 통하지 않아!\n",
-    plea_of_the_stars,
-    no_grudge_against_gray,
-    "보라색의 스타핸드를 살려주었다!\n",
-    "보라색의 스타핸드를 없애버렸다!\n",
+    .sum =
+        {
+            .idle_roll = true,
+            .appears = "보라색의 스타핸드가 결투를 신청했다!\n",
+            .modulus = 1000,
+            .challenge = "보라색의 스타핸드가 죽음의 배틀을 걸어왓다!\n",
+            .taunt = "스타핸드:보라색으로 후회하라! 후회하라! 후회하라!!\n",
+            .answer_line = "나: 너의 공격은 더 이상 통하지 않아!\n",
+        },
+    .plea = plea_of_the_stars,
+    .spare_speech = no_grudge_against_gray,
+    .spare_narration = "보라색의 스타핸드를 살려주었다!\n",
+    .execution_narration = "보라색의 스타핸드를 없애버렸다!\n",
 };
-// The modulus exceeds the generator's range, so both operands are 0..32767.
 constexpr starhand black = {
-    100000,
-    "검은색의 스타핸드가 결투를 신청했다!\n",
-    "검은색의 스타핸드가 죽음의 배틀을 걸어왓다!\n",
-    "스타핸드:너의 마음속에 검은 암흑을 만들어 주지!\n",
-    "나: 그걸 공격이라고...?!\n",
-    "스타핸드: 미안하지만 나에게는 내 원한을 갚아줄 마더스타가 있다..\n",
-    no_grudge_against_gray,
-    "검은색의 스타핸드를 살려주었다!\n",
-    "검은색의 스타핸드를 없애버렸다!\n",
+    .sum =
+        {
+            .idle_roll = true,
+            .appears = "검은색의 스타핸드가 결투를 신청했다!\n",
+            .modulus = 100000, // beyond the generator's range, so both operands are 0..32767
+            .challenge = "검은색의 스타핸드가 죽음의 배틀을 걸어왓다!\n",
+            .taunt = "스타핸드:너의 마음속에 검은 암흑을 만들어 주지!\n",
+            .answer_line = "나: 그걸 공격이라고...?!\n",
+        },
+    .plea = "스타핸드: 미안하지만 나에게는 내 원한을 갚아줄 마더스타가 있다..\n",
+    .spare_speech = no_grudge_against_gray,
+    .spare_narration = "검은색의 스타핸드를 살려주었다!\n",
+    .execution_narration = "검은색의 스타핸드를 없애버렸다!\n",
 };
 
 void motherstar_appears()
@@ -72,15 +80,7 @@ verdict duel(const starhand& s, answer& dap)
 {
     approach();
     show_paused(figure::starhand);
-    roll(50); // drawn and never used: it moves the generator on by one output
-    show_paused(s.opening);
-    const std::int32_t a = roll(s.modulus);
-    const std::int32_t b = roll(s.modulus);
-    show_paused(s.challenge);
-    show_paused(s.taunt);
-    sum_problem(a, b, dap);
-    show_paused(s.answer_line); // shown whatever was typed, before it is judged
-    if (dap != add(a, b)) return verdict::lost;
+    if (!sum_won(s.sum, dap)) return verdict::lost;
     victory();
     show_paused(s.plea);
     const verdict v = spare(s.spare_speech, "너도 회색의 스타핸드처럼 만들어 주지.\n");

@@ -11,21 +11,10 @@ namespace numeriad {
 std::int32_t rec()
 {
     reseed();
-    show(time_banner);
-    for (int i = 0; i < 3; ++i) {
-        show_paused("...");
-    }
-    show_paused(figure::rectangular);
-    roll(50); // moves the generator on: the operands are the second and third outputs after the reseed
-    show_paused(chaos_rectangular_appears);
-    const std::int32_t a = roll(1000);
-    const std::int32_t b = roll(1000);
-    show_paused(chaos_rectangular_challenge);
-    show_paused(chaos_rectangular_taunt);
+    time_loop_opening(dots::a_key_each, figure::rectangular);
+    // The sum is the field's: its operands are the second and third outputs after the reseed.
     answer dap;
-    sum_problem(a, b, dap);
-    show_paused(rectangular_answer_line);
-    if (dap == add(a, b)) {
+    if (sum_won(chaos_rectangular_sum, dap)) {
         victory();
         two_way_retort(chaos_retort_first, chaos_retort_second);
         show_paused("렉랭귤러:하..하하..하하하..\n");

@@ -3,7 +3,6 @@
 
 #include "console/console.hpp"
 #include "common/field.hpp"
-#include "common/fights.hpp"
 #include "common/paused.hpp"
 
 namespace numeriad {
@@ -11,20 +10,11 @@ namespace numeriad {
 std::int32_t tri()
 {
     reseed();
-    show(time_banner);
-    // The Trangular comes at once: its three dots share one key.
-    for (int i = 0; i < 3; ++i) show("...");
-    pause();
-    show_paused(figure::trangular);
-    show_paused(death_trangular_appears);
-    const std::int32_t a = roll(100);
-    const std::int32_t b = roll(100);
-    show_paused(death_trangular_challenge);
-    show_paused(death_trangular_taunt);
+    time_loop_opening(dots::one_key, figure::trangular);
+    field_sum sum = death_trangular_sum;
+    sum.answer_waits = true; // the field goes on at once after the answer line; the time loop waits
     answer dap;
-    sum_problem(a, b, dap);
-    show_paused(trangular_answer_line);
-    if (dap == add(a, b)) {
+    if (sum_won(sum, dap)) {
         show_paused("트랭귤러:하...하하..하하하..\n");
         show_paused("트랭귤러:난 과거에 묻힌 나그네일 뿐이라고..\n");
         return 1;

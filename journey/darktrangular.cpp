@@ -8,6 +8,8 @@
 
 namespace numeriad {
 
+// The dark Trangular stages its sum its own way: it has no appearance line, and its joke comes between
+// the taunt and the sum.
 verdict darktrangular(answer& dap)
 {
     approach(3, "...\n");
