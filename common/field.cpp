@@ -6,11 +6,6 @@
 
 namespace numeriad {
 
-void approach(std::int32_t times, std::string_view line)
-{
-    for (std::int32_t i = 0; i < times; ++i) show_paused(line);
-}
-
 verdict spare(std::string_view spare_line, std::string_view execute_line)
 {
     return spare_prompt(spare_line, execute_line) ? verdict::spared : verdict::executed;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/console.hpp"
+#include "common/paused.hpp"
 
 #include <cstdint>
 #include <string_view>
@@ -11,8 +12,12 @@ namespace numeriad {
 // How one field encounter ended: lost (the game restarts), or won and then spared or executed.
 enum class verdict { lost, spared, executed };
 
-// The lines of dots that open an encounter or a duel, each followed by a pause.
-void approach(std::int32_t times = 3, std::string_view line = "...");
+// The lines of dots that open an encounter or a duel, each followed by a pause. Inline, like
+// show_paused: its dots are then copied as a text of known length.
+inline void approach(std::int32_t times = 3, std::string_view line = "...")
+{
+    for (std::int32_t i = 0; i < times; ++i) show_paused(line);
+}
 
 // The spare prompt, as the verdict it gives: only exactly 1 spares.
 verdict spare(std::string_view spare_line, std::string_view execute_line);

@@ -7,8 +7,18 @@
 
 namespace numeriad {
 
-// Shows the text (or the figure) and waits for one key.
-void show_paused(std::string_view text);
-void show_paused(figure f);
+// Shows the text (or the figure) and waits for one key. Inline, as show is: most texts are of a length
+// known where they are shown.
+inline void show_paused(std::string_view text)
+{
+    show(text);
+    pause();
+}
+
+inline void show_paused(figure f)
+{
+    show(f);
+    pause();
+}
 
 } // namespace numeriad
