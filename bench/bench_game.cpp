@@ -1,6 +1,6 @@
 // Benchmarks of the console rules and whole games over the scripted console: `make bench`.
-#include "common/scenes.hpp"
 #include "driver/driver.hpp"
+#include "temple/endings.hpp"
 #include "tests/scripted.hpp"
 
 #include <benchmark/benchmark.h>

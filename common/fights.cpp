@@ -1,18 +1,9 @@
 // The exchanges that the fights share.
 #include "common/fights.hpp"
 
+#include "common/paused.hpp"
+
 namespace numeriad {
-
-void show_paused(std::string_view text)
-{
-    show(text);
-    pause();
-}
-
-void show_paused(std::initializer_list<std::string_view> texts)
-{
-    for (const std::string_view text : texts) show_paused(text);
-}
 
 void victory() { show_paused("승리를 거뒀다!\n"); }
 
@@ -27,19 +18,16 @@ void two_way_retort(std::string_view first, std::string_view second)
     show("대사를 말하고 싶다면 0과 1중 아무 키나 누르십시오.\n");
     std::int32_t x = 0;
     ask(x);
-    show(x == 1 ? first : second);
-    pause();
+    show_paused(x == 1 ? first : second);
 }
 
 bool spare_prompt(std::string_view spare_line, std::string_view execute_line)
 {
-    show("살려줄 것입니까?\n");
-    pause();
+    show_paused("살려줄 것입니까?\n");
     show(spare_choices);
     std::int32_t e = 0;
     ask(e);
-    show(e == 1 ? spare_line : execute_line);
-    pause();
+    show_paused(e == 1 ? spare_line : execute_line);
     return e == 1;
 }
 
@@ -50,8 +38,7 @@ void three_way_retort()
     ask(x);
     if (x == 0) show_paused("나: 화염공격, 별거 아니군!!\n");
     if (x == 1) {
-        show("네 불에 네가 타 죽은 꼴이 되었군.\n");
-        pause();
+        show_paused("네 불에 네가 타 죽은 꼴이 되었군.\n");
         pause();
     } else {
         show_paused("펜타킬러에게 비웃음을 날렸다.\n");

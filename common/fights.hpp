@@ -3,7 +3,6 @@
 
 #include "console/console.hpp"
 
-#include <initializer_list>
 #include <string_view>
 
 namespace numeriad {
@@ -13,13 +12,6 @@ inline constexpr std::string_view spare_choices = "자비...1 처형...0\n";
 
 // The second defeat line of most fights: the player is driven off the field.
 inline constexpr std::string_view driven_off = "필드에서 쫓겨났다...\n";
-
-// The line that closes the Techcircle and the Infinity Trangular finales before the temple.
-inline constexpr std::string_view finale_closing = "end of numeriad\n";
-
-// Shows each text with a pause after it.
-void show_paused(std::string_view text);
-void show_paused(std::initializer_list<std::string_view> texts);
 
 // "승리를 거뒀다!" and its pause, after every won fight.
 void victory();

@@ -1,7 +1,12 @@
 // The game script: prologue, start prompt, first path, corridor, route choice, and the three exits.
-#include "console/console.hpp"
-#include "common/scenes.hpp"
 #include "driver/driver.hpp"
+
+#include "console/console.hpp"
+#include "common/outcome.hpp"
+#include "common/paused.hpp"
+#include "finales/finales.hpp"
+#include "journey/journey.hpp"
+#include "temple/temple.hpp"
 
 #include <string_view>
 
@@ -29,12 +34,9 @@ void corridor()
 {
     const std::int32_t r = roll(50);
     for (std::int32_t i = 0; i < 10 * r; ++i) show("...");
-    show("무언가 기운이 심상치 않다.\n");
-    pause();
-    show("막다른 길인 것 같다.\n");
-    pause();
-    show("...\n...\n...\n...");
-    pause();
+    show_paused("무언가 기운이 심상치 않다.\n");
+    show_paused("막다른 길인 것 같다.\n");
+    show_paused("...\n...\n...\n...");
 }
 
 // One game, from its first line to the exit it leaves by.
@@ -43,10 +45,7 @@ outcome game()
     begin_game();
     show("PLEASE PRESS ENTER KEY....\n");
     pause();
-    for (const std::string_view line : prologue_lines) {
-        show(line);
-        pause();
-    }
+    for (const std::string_view line : prologue_lines) show_paused(line);
     std::int32_t zabi = 0;
     std::int32_t kill = 0;
     reseed();

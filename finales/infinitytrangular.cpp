@@ -1,7 +1,9 @@
 // The kill route's finale: Infinity Trangular, its sums, its three subtraction bouts and the final assault.
+#include "finales/finales.hpp"
+
 #include "console/console.hpp"
-#include "common/fights.hpp"
-#include "common/scenes.hpp"
+#include "common/paused.hpp"
+#include "finales/closing.hpp"
 
 #include <string_view>
 
@@ -16,8 +18,7 @@ constexpr std::string_view second_astral =
 
 void trangular_appears()
 {
-    show(figure::infinity_trangular);
-    pause();
+    show_paused(figure::infinity_trangular);
 }
 
 // tdap is one answer for the whole finale: an entry that is not a number keeps the answer before it.
@@ -164,8 +165,7 @@ outcome infinitytrangular()
     show_paused("트랭귤러를 공격했다.\n");
     show_paused("트랭귤러: 아무리 공격해도 나는....나는....\n");
     show_paused("트랭귤러의 무게중심에 공격을 꽂아넣었다!!!!\n");
-    show(figure::broken_infinity_trangular);
-    pause();
+    show_paused(figure::broken_infinity_trangular);
     show_paused("트랭귤러: 안 돼애애애애애애애애애애애애애애애애!!!!!!!!\n");
     show_paused("트랭귤러가 재로 변해서 사라졌다.\n");
     show_paused("나: 이게.......\n");

@@ -1,65 +1,31 @@
 // The Pentakiller's time-loop encounter: two sums in a row, then a three-way retort.
-#include "console/console.hpp"
 #include "finales/timeloop.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
-namespace {
-
-// One of the Pentakiller's sums with the player's answer line; true when the answer is right. Both sums
-// read into the one dap of the encounter: an entry that is not a number keeps the answer before it.
-bool answered(std::int32_t a, std::int32_t b, answer& dap)
-{
-    sum_problem(a, b, dap);
-    show(pentagon_answer_line);
-    pause();
-    return dap == add(a, b);
-}
-
-} // namespace
 
 // No reseed: the operands continue the sequence from the caller's last draw.
 std::int32_t pen()
 {
+    time_loop_opening(dots::a_key_each, figure::pentakiller);
+    show_paused(pentakiller_appears); // here it appears twice
+    field_sum first = pentakiller_sum;
+    first.challenge = "화염의 펜타킬러가 죽음의 배틀을 걸어왔다!\n";
+    // Both sums read into the one dap of the encounter: an entry that is not a number keeps the answer
+    // before it. The second sum is asked only after a right first answer.
     answer dap;
-    show(time_banner);
-    for (int i = 0; i < 3; ++i) {
-        show("...");
-        pause();
+    if (sum_won(first, dap) && pentakiller_second_sum(dap)) {
+        victory();
+        three_way_retort();
+        show_paused("펜타킬러:하..하하..하하하...\n");
+        show_paused("나는 여기에 잠시 머무르는 뜨거운 불일 뿐, 조금 있으면 꺼질 것이지.\n");
+        return 1;
     }
-    show(figure::pentakiller);
-    pause();
-    for (int i = 0; i < 2; ++i) {
-        show(pentakiller_appears);
-        pause();
-    }
-    std::int32_t a = roll(1000) + 100;
-    std::int32_t b = roll(1000) + 100;
-    show("화염의 펜타킬러가 죽음의 배틀을 걸어왔다!\n");
-    pause();
-    show(pentakiller_taunt);
-    pause();
-    if (answered(a, b, dap)) {
-        show(pentakiller_half_left);
-        pause();
-        a = roll(10000) + 1000;
-        b = roll(10000) + 1000;
-        show(pentakiller_again);
-        pause();
-        if (answered(a, b, dap)) {
-            victory();
-            three_way_retort();
-            show("펜타킬러:하..하하..하하하...\n");
-            pause();
-            show("나는 여기에 잠시 머무르는 뜨거운 불일 뿐, 조금 있으면 꺼질 것이지.\n");
-            pause();
-            return 1;
-        }
-    }
-    show("펜타킬러:시간이 기뻐 하겠군..\n");
-    pause();
+    show_paused("펜타킬러:시간이 기뻐 하겠군..\n");
     return 0;
 }
 

@@ -1,51 +1,31 @@
 // The Rectangular's time-loop encounter: one sum, a retort, and a spare prompt that nobody answers.
-#include "console/console.hpp"
 #include "finales/timeloop.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
-#include "common/scenes.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 
 std::int32_t rec()
 {
     reseed();
-    show(time_banner);
-    for (int i = 0; i < 3; ++i) {
-        show("...");
-        pause();
-    }
-    show(figure::rectangular);
-    pause();
-    roll(50); // moves the generator on: the operands are the second and third outputs after the reseed
-    show(chaos_rectangular_appears);
-    pause();
-    const std::int32_t a = roll(1000);
-    const std::int32_t b = roll(1000);
-    show(chaos_rectangular_challenge);
-    pause();
-    show(chaos_rectangular_taunt);
-    pause();
+    time_loop_opening(dots::a_key_each, figure::rectangular);
+    // The sum is the field's: its operands are the second and third outputs after the reseed.
     answer dap;
-    sum_problem(a, b, dap);
-    show(rectangular_answer_line);
-    pause();
-    if (dap == add(a, b)) {
+    if (sum_won(chaos_rectangular_sum, dap)) {
         victory();
         two_way_retort(chaos_retort_first, chaos_retort_second);
-        show("렉랭귤러:하..하하..하하하..\n");
-        pause();
-        show("렉텡귤러:시간은 아무도 막을 수 없다고들 하지.\n");
-        pause();
+        show_paused("렉랭귤러:하..하하..하하하..\n");
+        show_paused("렉텡귤러:시간은 아무도 막을 수 없다고들 하지.\n");
         // Time moves on before the player can answer: nothing is read, and the next key belongs to
         // the finale's next pause.
         show(spare_choices);
         return 1;
     }
-    show("렉텡귤러:하..하하..하하하...\n");
-    pause();
-    show("렉텡귤러:시간이 기뻐 하겠군....\n");
-    pause();
+    show_paused("렉텡귤러:하..하하..하하하...\n");
+    show_paused("렉텡귤러:시간이 기뻐 하겠군....\n");
     return 0;
 }
 

@@ -1,44 +1,26 @@
 // The Trangular's time-loop encounter: one sum, and a laugh that tells how it went.
-#include "console/console.hpp"
 #include "finales/timeloop.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
-#include "common/fights.hpp"
-#include "common/scenes.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 
 std::int32_t tri()
 {
     reseed();
-    show(time_banner);
-    // The Trangular comes at once: its three dots share one key.
-    for (int i = 0; i < 3; ++i) show("...");
-    pause();
-    show(figure::trangular);
-    pause();
-    show(death_trangular_appears);
-    pause();
-    const std::int32_t a = roll(100);
-    const std::int32_t b = roll(100);
-    show(death_trangular_challenge);
-    pause();
-    show(death_trangular_taunt);
-    pause();
+    time_loop_opening(dots::one_key, figure::trangular);
+    field_sum sum = death_trangular_sum;
+    sum.answer_waits = true; // the field goes on at once after the answer line; the time loop waits
     answer dap;
-    sum_problem(a, b, dap);
-    show(trangular_answer_line);
-    pause();
-    if (dap == add(a, b)) {
-        show("트랭귤러:하...하하..하하하..\n");
-        pause();
-        show("트랭귤러:난 과거에 묻힌 나그네일 뿐이라고..\n");
-        pause();
+    if (sum_won(sum, dap)) {
+        show_paused("트랭귤러:하...하하..하하하..\n");
+        show_paused("트랭귤러:난 과거에 묻힌 나그네일 뿐이라고..\n");
         return 1;
     }
-    show("트랭귤러:하..하하..하하하..\n");
-    pause();
-    show("트랭귤러:시간이 기뻐 하겠군..\n");
-    pause();
+    show_paused("트랭귤러:하..하하..하하하..\n");
+    show_paused("트랭귤러:시간이 기뻐 하겠군..\n");
     return 0;
 }
 

@@ -1,23 +1,18 @@
 // The second field encounter: the chaos Rectangular, one sum of two operands under 1000, then a retort.
+#include "journey/field.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 
 verdict chaosrectangular(answer& dap)
 {
     approach();
-    show(figure::rectangular);
-    pause();
-    roll(50); // drawn and never used: it moves the generator on by one output
-    show_paused(chaos_rectangular_appears);
-    const std::int32_t a = roll(1000);
-    const std::int32_t b = roll(1000);
-    show_paused(chaos_rectangular_challenge);
-    show_paused(chaos_rectangular_taunt);
-    sum_problem(a, b, dap);
-    show_paused(rectangular_answer_line);
-    if (dap != add(a, b)) return field_defeat("당신은 렉텡귤러에게 당했다!\n", driven_off);
+    show_paused(figure::rectangular);
+    if (!sum_won(chaos_rectangular_sum, dap)) return field_defeat("당신은 렉텡귤러에게 당했다!\n", driven_off);
     victory();
     two_way_retort(chaos_retort_first, chaos_retort_second);
     show_paused("렉랭귤러: 차라리 나를 죽여라!\n");

@@ -1,9 +1,15 @@
 // The third field encounter: the dark Trangular, with no appearance line and a joke before its sum.
+#include "journey/field.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 
+// The dark Trangular stages its sum its own way: it has no appearance line, and its joke comes between
+// the taunt and the sum.
 verdict darktrangular(answer& dap)
 {
     approach(3, "...\n");

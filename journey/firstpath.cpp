@@ -1,6 +1,9 @@
 // The first path: the five field encounters in their fixed order, and the MOTHERSTAR revenge where due.
+#include "journey/journey.hpp"
+
 #include "common/field.hpp"
-#include "common/scenes.hpp"
+#include "finales/finales.hpp"
+#include "journey/field.hpp"
 
 namespace numeriad {
 namespace {

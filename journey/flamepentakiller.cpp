@@ -1,6 +1,10 @@
 // The fourth field encounter: the flame Pentakiller, two sums in a row, then a three-way retort.
+#include "journey/field.hpp"
+
+#include "console/console.hpp"
 #include "common/field.hpp"
 #include "common/fights.hpp"
+#include "common/paused.hpp"
 
 namespace numeriad {
 namespace {
@@ -14,28 +18,11 @@ verdict flamepentakiller(answer& dap)
     approach();
     const std::int32_t n = roll(2);
     if (n == 1) approach(1);
-    show(figure::pentakiller);
-    pause();
-    show_paused(pentakiller_appears);
-    std::int32_t a = roll(1000) + 100;
-    std::int32_t b = roll(1000) + 100;
-    show_paused("화염의 펜타킬러가 죽음의 배틀을 걸어왓다!\n");
-    show_paused(pentakiller_taunt);
-    sum_problem(a, b, dap);
-    show_paused(pentagon_answer_line);
-    if (dap != add(a, b)) return defeat(); // the second sum is never asked
-
-    show_paused(pentakiller_half_left);
-    a = roll(10000) + 1000;
-    b = roll(10000) + 1000;
-    show_paused(pentakiller_again);
-    sum_problem(a, b, dap);
-    show_paused(pentagon_answer_line);
-    if (dap != add(a, b)) return defeat();
+    show_paused(figure::pentakiller);
+    if (!sum_won(pentakiller_sum, dap)) return defeat(); // the second sum is never asked
+    if (!pentakiller_second_sum(dap)) return defeat();
     victory();
-
     three_way_retort();
-
     show_paused("펜타킬러:다음을 기약하지. 꼭 이겨줄테다!\n");
     return spare("화염의 펜타킬러를 살려주었다!\n", "화염의 펜타킬러를 없애버렸다!\n");
 }

@@ -2,7 +2,7 @@
 // are in tests/scenes/endings.txt.
 #include "tests/scripted.hpp"
 
-#include "common/scenes.hpp"
+#include "temple/endings.hpp"
 
 #include <string>
 

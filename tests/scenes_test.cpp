@@ -16,8 +16,13 @@
 // ends the line. Keys and lines are the transcript's own: Enter at every "[pause]", X at every "[ask X]".
 #include "tests/scripted.hpp"
 
-#include "common/scenes.hpp"
+#include "common/outcome.hpp"
 #include "driver/driver.hpp"
+#include "finales/finales.hpp"
+#include "finales/timeloop.hpp"
+#include "journey/journey.hpp"
+#include "temple/endings.hpp"
+#include "temple/temple.hpp"
 
 #include <gtest/gtest.h>
 
