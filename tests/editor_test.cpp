@@ -10,6 +10,7 @@
 namespace numeriad {
 namespace {
 
+using namespace std::string_literals;
 using scripted::stop_and_resume;
 
 struct edit {
@@ -115,6 +116,31 @@ TEST(LineEditor, BackspaceAcrossAWrappedLineLandsWhereTheScreenSays)
         scripted::set_columns(10);
         char buf[64];
         const std::size_t n = edit_line(buf, sizeof buf, c.question);
+        EXPECT_EQ(std::string(buf, n), c.line) << ::testing::PrintToString(c.typed);
+        EXPECT_EQ(scripted::echoed(), c.echoed) << ::testing::PrintToString(c.typed);
+    }
+}
+
+TEST(LineEditor, AKeyTheTerminalSwitchedOffIsNoEditingKey)
+{
+    // A switched-off key is reported as 0; NUL typed there is a control key like any other: it neither
+    // edits the line nor goes into it.
+    struct off_case {
+        scripted::terminal_keys own;
+        std::string typed;
+        std::string line;
+        std::string echoed;
+    };
+    const off_case cases[] = {
+        {{.erase = 0}, "12\0" "3\x7f\r"s, "12\n", "123\b \b\n"},   // DEL still erases
+        {{.kill = 0}, "12\0" "3\x15\r"s, "\n", "123\b \b\b \b\b \b\n"},
+        {{.word_erase = 0}, "1 2\0" "3\x17\r"s, "1 \n", "1 23\b \b\b \b\n"},
+        {{0, 0, 0}, "\0" "1\0\0" "2\r"s, "12\n", "12\n"},
+    };
+    for (const off_case& c : cases) {
+        scripted::begin_terminal(c.typed, c.own);
+        char buf[64];
+        const std::size_t n = edit_line(buf, sizeof buf, "");
         EXPECT_EQ(std::string(buf, n), c.line) << ::testing::PrintToString(c.typed);
         EXPECT_EQ(scripted::echoed(), c.echoed) << ::testing::PrintToString(c.typed);
     }
