@@ -15,30 +15,55 @@ namespace numeriad {
 
 namespace {
 
-// The output buffer: everything shown between two waits, written out as one. The largest screen of the
-// game (the fade-out's thousand lines) fits many times over.
-namespace out {
-constexpr std::size_t capacity = 1 << 16;
-char buffer[capacity];
-std::size_t length = 0;
+// The buffers the kit's state counts into. Each holds bytes only up to a length kept in the state, so a
+// reset of the state empties them all without clearing a byte.
 
-} // namespace out
-
+// The output: everything shown between two waits, written out as one. The largest screen of the game
+// (the fade-out's thousand lines) fits many times over.
+constexpr std::size_t output_capacity = 1 << 16;
+char output[output_capacity];
 // The ask buffer: one chunk of line input at a time, so a line of any length is never held whole.
 char ask_buf[4096];
-std::size_t ask_pos = 0;
-std::size_t ask_len = 0;
-
-// The key a pause waited for.
-char key_buf[16];
-
-std::uint32_t generator = 1;
-
 // The last line of text written that is not empty, with its line break when it has one: the question a
 // line editor shows again when the game is resumed after a stop, and the column its answer starts at. A
 // line longer than this keeps its end, where the answer is, from a character's first byte.
 char question[1024];
-std::size_t question_len = 0;
+// The key a pause waited for; it means nothing once the pause has echoed it.
+char key_buf[16];
+
+// Everything the kit remembers from one call to the next, in one place: a reset is a fresh one.
+struct console_state {
+    std::size_t shown = 0;         // bytes of output held
+    std::size_t ask_pos = 0;       // the next byte of the ask buffer to read
+    std::size_t ask_len = 0;       // the bytes the ask buffer holds
+    std::size_t question_len = 0;  // the bytes of the question remembered
+    // True while an ask's line has been taken in part: the next piece of it is no new question.
+    bool line_begun = false;
+    // Set by a pause, cleared when an ask next reads: keys a terminal holds from then on were pressed for
+    // pauses, and are dropped before the ask's question is written out.
+    bool paused_since_ask = false;
+    std::uint32_t generator = 1;
+};
+console_state state;
+
+// Copies n bytes in pieces of 16 (or 8, or 4) bytes, the last one ending where the bytes end (over part of
+// the one before): inline, so a text of known length is a few moves, where a call of the C library's copy
+// costs as much as the copy itself.
+inline void copy(char* to, const char* from, std::size_t n)
+{
+    if (n >= 16) {
+        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
 
 void remember_question(const char* bytes, std::size_t n)
 {
@@ -52,63 +77,63 @@ void remember_question(const char* bytes, std::size_t n)
         start = end - sizeof question;
         while (start < end && utf8::continuation(static_cast<unsigned char>(bytes[start]))) ++start;
     }
-    question_len = end - start;
-    for (std::size_t i = 0; i < question_len; ++i) question[i] = bytes[start + i];
+    state.question_len = end - start;
+    for (std::size_t i = 0; i < state.question_len; ++i) question[i] = bytes[start + i];
 }
 
 // The question an ask shows: the last line of text written or about to be, with its line break when it
 // has one.
 std::string_view current_question(std::size_t held)
 {
-    remember_question(out::buffer, held);
-    return {question, question_len};
+    remember_question(output, held);
+    return {question, state.question_len};
 }
-
-// True while an ask's line has been taken in part: the next piece of it is no new question.
-bool line_begun = false;
 
 // Tells the host a question is asked, before its line is read.
 void tell_question()
 {
-    if (!line_begun) kit::tell(platform::event::kind::question, current_question(out::length));
+    if (!state.line_begun) kit::tell(platform::event::kind::question, current_question(state.shown));
 }
 
 // Tells the host the line an ask took, as the game will read it.
 void tell_answer()
 {
-    std::size_t n = ask_len;
-    line_begun = n > 0 && ask_buf[n - 1] != '\n';
+    std::size_t n = state.ask_len;
+    state.line_begun = n > 0 && ask_buf[n - 1] != '\n';
     while (n > 0 && (ask_buf[n - 1] == '\n' || ask_buf[n - 1] == '\r')) --n;
     kit::tell(platform::event::kind::answer, std::string_view(ask_buf, n));
 }
 
-// Set by a pause, cleared when an ask next reads: keys a terminal holds from then on were pressed for
-// pauses, and are dropped before the ask's question is written out.
-bool paused_since_ask = false;
-
 // The part of emit that fills the buffer up and writes it out, kept apart so the common case stays small.
 [[gnu::noinline]] void emit_overflowing(const char* bytes, std::size_t n)
 {
-    while (n > out::capacity - out::length) {
-        const std::size_t part = out::capacity - out::length;
-        std::memcpy(out::buffer + out::length, bytes, part);
-        out::length += part;
+    while (n > output_capacity - state.shown) {
+        const std::size_t part = output_capacity - state.shown;
+        std::memcpy(output + state.shown, bytes, part);
+        state.shown += part;
         bytes += part;
         n -= part;
         flush();
     }
-    std::memcpy(out::buffer + out::length, bytes, n);
-    out::length += n;
+    std::memcpy(output + state.shown, bytes, n);
+    state.shown += n;
 }
 
 inline void emit(const char* bytes, std::size_t n)
 {
-    if (n > out::capacity - out::length) return emit_overflowing(bytes, n);
-    kit::copy(out::buffer + out::length, bytes, n);
-    out::length += n;
+    if (n > output_capacity - state.shown) return emit_overflowing(bytes, n);
+    copy(output + state.shown, bytes, n);
+    state.shown += n;
 }
 
 void emit(std::string_view text) { emit(text.data(), text.size()); }
+
+// show for a text and its line break that do not fit what is left of the output buffer.
+[[gnu::noinline]] void show_overflowing(std::string_view text)
+{
+    emit(text);
+    emit("\n");
+}
 
 [[noreturn]] void input_ended()
 {
@@ -145,31 +170,34 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
 // peek, which reads a buffered byte inline.
 [[gnu::noinline]] bool fill()
 {
-    if (ask_pos < ask_len) return true;
-    if (paused_since_ask) {
+    if (state.ask_pos < state.ask_len) return true;
+    if (state.paused_since_ask) {
         input::drop_typeahead();
-        paused_since_ask = false;
+        state.paused_since_ask = false;
     }
-    ask_pos = 0;
+    state.ask_pos = 0;
     if (input::described().terminal) {
         flush();
         tell_question();
-        ask_len = edit_line(ask_buf, sizeof ask_buf, std::string_view(question, question_len));
+        state.ask_len = edit_line(ask_buf, sizeof ask_buf, std::string_view(question, state.question_len));
     } else {
         tell_question();
-        ask_len = input::buffered_line(ask_buf, sizeof ask_buf);
-        if (ask_len == 0) {
+        state.ask_len = input::buffered_line(ask_buf, sizeof ask_buf);
+        if (state.ask_len == 0) {
             flush();
-            ask_len = input::read_line(ask_buf, sizeof ask_buf);
+            state.ask_len = input::read_line(ask_buf, sizeof ask_buf);
         }
     }
-    if (ask_len == 0) return false;
+    if (state.ask_len == 0) return false;
     tell_answer();
     return true;
 }
 
 // The next byte of the ask buffer, or -1 at the end of the input.
-inline int peek() { return ask_pos < ask_len || fill() ? static_cast<unsigned char>(ask_buf[ask_pos]) : -1; }
+inline int peek()
+{
+    return state.ask_pos < state.ask_len || fill() ? static_cast<unsigned char>(ask_buf[state.ask_pos]) : -1;
+}
 
 bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -178,12 +206,12 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 void discard_line()
 {
     while (peek() != -1) {
-        const void* line_break = std::memchr(ask_buf + ask_pos, '\n', ask_len - ask_pos);
+        const void* line_break = std::memchr(ask_buf + state.ask_pos, '\n', state.ask_len - state.ask_pos);
         if (line_break != nullptr) {
-            ask_pos = static_cast<std::size_t>(static_cast<const char*>(line_break) - ask_buf) + 1;
+            state.ask_pos = static_cast<std::size_t>(static_cast<const char*>(line_break) - ask_buf) + 1;
             return;
         }
-        ask_pos = ask_len;
+        state.ask_pos = state.ask_len;
     }
 }
 
@@ -193,14 +221,14 @@ bool read_number(std::int32_t& x)
 {
     int c = peek();
     while (is_space(c)) {
-        ++ask_pos;
+        ++state.ask_pos;
         c = peek();
     }
     if (c == -1) input_ended();
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        ++ask_pos;
+        ++state.ask_pos;
         c = peek();
     }
     if (c == -1) input_ended();
@@ -213,7 +241,7 @@ bool read_number(std::int32_t& x)
     std::int64_t value = 0;
     while (is_digit(c)) {
         if (value <= limit) value = value * 10 + (c - '0');
-        ++ask_pos;
+        ++state.ask_pos;
         c = peek();
     }
     if (negative) value = -value;
@@ -229,25 +257,21 @@ bool read_number(std::int32_t& x)
 
 void flush()
 {
-    if (out::length == 0) return;
-    const std::size_t n = out::length;
-    out::length = 0;
-    remember_question(out::buffer, n);
-    if (!platform::write(platform::text::output, out::buffer, n)) throw console_closed{};
+    if (state.shown == 0) return;
+    const std::size_t n = state.shown;
+    state.shown = 0;
+    remember_question(output, n);
+    if (!platform::write(platform::text::output, output, n)) throw console_closed{};
 }
 
-char* kit::output_room(std::size_t n)
+void show(std::string_view text)
 {
-    if (n > out::capacity - out::length) return nullptr;
-    char* at = out::buffer + out::length;
-    out::length += n;
-    return at;
-}
-
-void kit::show_overflowing(std::string_view text)
-{
-    emit(text);
-    emit("\n");
+    const std::size_t n = text.size() + 1;
+    if (n > output_capacity - state.shown) return show_overflowing(text);
+    char* at = output + state.shown;
+    copy(at, text.data(), text.size());
+    at[text.size()] = '\n';
+    state.shown += n;
 }
 
 void print_values(std::string_view format, const std::int32_t* values, std::size_t count)
@@ -271,7 +295,7 @@ void print_values(std::string_view format, const std::int32_t* values, std::size
 
 void pause()
 {
-    paused_since_ask = true;
+    state.paused_since_ask = true;
     kit::tell(platform::event::kind::pause);
     if (input::described().echoes_lines) return wait_for_line();
     std::string_view key = input::buffered_key();
@@ -292,16 +316,16 @@ void ask(answer& x)
 
 std::int32_t roll(std::int32_t n)
 {
-    generator = generator * 214013u + 2531011u;
-    const auto drawn = static_cast<std::int32_t>((generator >> 16) & 0x7FFFu);
+    state.generator = state.generator * 214013u + 2531011u;
+    const auto drawn = static_cast<std::int32_t>((state.generator >> 16) & 0x7FFFu);
     return drawn % n;
 }
 
-void reseed() { generator = static_cast<std::uint32_t>(platform::now_seconds()); }
+void reseed() { state.generator = static_cast<std::uint32_t>(platform::now_seconds()); }
 
 void kit::tell(platform::event::kind what, std::string_view text, std::size_t length)
 {
-    platform::tell({what, text, out::length, length});
+    platform::tell({what, text, state.shown, length});
 }
 
 void begin_game() { kit::tell(platform::event::kind::game); }
@@ -311,13 +335,7 @@ void start_console() { input::use(platform::start()); }
 void reset_console()
 {
     input::use(input::described());
-    out::length = 0;
-    ask_pos = 0;
-    ask_len = 0;
-    generator = 1;
-    paused_since_ask = false;
-    question_len = 0;
-    line_begun = false;
+    state = {};
 }
 
 } // namespace numeriad

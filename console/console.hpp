@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -13,43 +12,8 @@ namespace numeriad {
 // no value equals no number: a problem judged against an empty answer is lost.
 using answer = std::optional<std::int32_t>;
 
-namespace kit {
-// Where n more bytes of output go, or nullptr when they do not fit what is left of the buffer; they are
-// then part of the output. Only for show's inline copy.
-char* output_room(std::size_t n);
-// show for a text that does not fit what is left of the buffer.
-void show_overflowing(std::string_view text);
-
-// Copies n bytes in pieces of 16 (or 8, or 4) bytes, the last one ending where the bytes end (over part of
-// the one before): inline, so a text of known length is a few moves, where a call of the C library's copy
-// costs as much as the copy itself.
-inline void copy(char* to, const char* from, std::size_t n)
-{
-    if (n >= 16) {
-        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    }
-}
-} // namespace kit
-
 // Writes the text and one line break.
-inline void show(std::string_view text)
-{
-    if (char* at = kit::output_room(text.size() + 1)) {
-        kit::copy(at, text.data(), text.size());
-        at[text.size()] = '\n';
-    } else {
-        kit::show_overflowing(text);
-    }
-}
+void show(std::string_view text);
 
 // Writes the format with each "%d" replaced by the next value in signed decimal; adds no line break.
 void print_values(std::string_view format, const std::int32_t* values, std::size_t count);

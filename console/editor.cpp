@@ -14,51 +14,52 @@ void echo(std::string_view text) { platform::write(platform::text::echo, text.da
 
 bool is_space(char c) { return c == ' ' || c == '\t'; }
 
-// A place on the screen: rows down from the row the answer began on, and the column; a column equal to
-// the width is the last column written, with the terminal's wrap still to come.
-struct cell {
-    std::uint32_t row = 0;
-    std::uint32_t col = 0;
-};
-
-// Where the editor has left the cursor, and where each character of the line was drawn (by the index of
-// its first byte): Backspace goes back to exactly there, across a wrapped line too.
-cell cursor;
-constexpr std::size_t room = 4096;
-cell drawn_at[room];
-
-// The cursor after the terminal has drawn text from the left edge at this width (0: no wrapping known),
-// wrapping where a character no longer fits, a wide one at the last column too.
-cell after(std::string_view text, std::size_t width)
+// The length of the character whose first byte is at text[i]: a byte that starts none, or a character
+// cut short, is one of its own.
+std::size_t character_at(std::string_view text, std::size_t i)
 {
-    cell at;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = utf8::length(static_cast<unsigned char>(text[i]));
-        if (n == 0 || i + n > text.size()) n = 1;
-        const auto w = static_cast<std::uint32_t>(utf8::columns(text.data() + i, n));
-        if (width > 0 && w > 0 && at.col + w > width) {
-            ++at.row;
-            at.col = 0;
-        }
-        at.col += w;
-        i += n;
-    }
-    return at;
+    const std::size_t n = utf8::length(static_cast<unsigned char>(text[i]));
+    return n == 0 || i + n > text.size() ? 1 : n;
 }
 
-// Draws one character at the cursor. Where it would not fit the row, the editor breaks the row itself
-// rather than leave the wrap to the terminal, so its cursor is where the screen's is on every terminal.
-void draw(const char* key, std::size_t n, std::size_t at, std::size_t width)
+// The longest line the editor takes, its line break included.
+constexpr std::size_t room = 4096;
+
+// Storage for where each character of a line was drawn (line_state::drawn_at): static, as the line's
+// own buffer is, so that a new line costs no clearing of it.
+cell drawn_cells[room];
+
+// Everything the editor knows about the line being edited, as linenoise keeps it: each line begins from
+// a fresh one.
+struct line_state {
+    char* buf;
+    std::size_t capacity;        // at most room
+    std::string_view question;   // shown again, with the line, after a resume
+    std::size_t width = 0;       // the terminal's width as of the last key
+    std::size_t n = 0;           // the bytes of buf typed
+    cell cursor;                 // where the editor has left the cursor
+    // Where each character of the line was drawn, by the index of its first byte: Backspace goes back to
+    // exactly there, across a wrapped row too. Only the entries of the line's characters mean anything.
+    cell* drawn_at;
+};
+
+// The part of the question on the row the answer begins on.
+std::string_view prompt_of(std::string_view question)
 {
-    const auto w = static_cast<std::uint32_t>(utf8::columns(key, n));
-    if (width > 0 && cursor.col + w > width) {
-        echo("\r\n");
-        ++cursor.row;
-        cursor.col = 0;
-    }
-    if (at < room) drawn_at[at] = cursor;
-    echo(std::string_view(key, n));
-    cursor.col += w;
+    const std::size_t tail = question.rfind('\n');
+    return tail == std::string_view::npos ? question : question.substr(tail + 1);
+}
+
+// Draws the character of the line at buf[at], n bytes, at the cursor. Where it would not fit the row, the
+// editor breaks the row itself rather than leave the wrap to the terminal, so its cursor is where the
+// screen's is on every terminal.
+void draw(line_state& s, std::size_t at, std::size_t n)
+{
+    const std::string_view character(s.buf + at, n);
+    const laid_out drawn = lay_out(s.cursor, character, s.width, s.drawn_at + at);
+    if (s.drawn_at[at].row > s.cursor.row) echo("\r\n");
+    echo(character);
+    s.cursor = drawn.end;
 }
 
 void echo_number(std::uint32_t n)
@@ -72,22 +73,24 @@ void echo_number(std::uint32_t n)
     echo(std::string_view(digits + i, sizeof digits - i));
 }
 
-// Takes back the last character of a line of n > 0 bytes from the screen; the length of the line
-// without it. On its own row, column by column; from another row or a pending wrap, by moving to where
-// it was drawn and clearing the rest of that row.
-std::size_t erase_last(const char* buf, std::size_t n, std::size_t width)
+// Takes the last character of a line that is not empty back, from the screen and from the line. On its
+// own row, column by column; from another row or a pending wrap, where Backspace would not land where
+// the character began, by moving to where it was drawn and clearing the rest of that row.
+void erase_last(line_state& s)
 {
-    std::size_t at = n - 1;
-    while (at > 0 && utf8::continuation(static_cast<unsigned char>(buf[at]))) --at;
-    const auto w = static_cast<std::uint32_t>(utf8::columns(buf + at, n - at));
-    const cell from = at < room ? drawn_at[at] : cell{cursor.row, cursor.col - w};
-    if (from.row == cursor.row && (width == 0 || cursor.col < width)) {
+    std::size_t at = s.n - 1;
+    while (at > 0 && utf8::continuation(static_cast<unsigned char>(s.buf[at]))) --at;
+    const auto w = static_cast<std::uint32_t>(utf8::columns(s.buf + at, s.n - at));
+    const cell from = s.drawn_at[at];
+    // Nothing drawn from the cursor at the width as it is now: whether the terminal's wrap is pending.
+    const bool pending = lay_out(s.cursor, {}, s.width).wrap_pending;
+    if (from.row == s.cursor.row && !pending) {
         for (std::uint32_t i = 0; i < w; ++i) echo("\b \b");
     } else {
         echo("\r");
-        if (cursor.row > from.row) {
+        if (s.cursor.row > from.row) {
             echo("\x1b[");
-            echo_number(cursor.row - from.row);
+            echo_number(s.cursor.row - from.row);
             echo("A");
         }
         if (from.col > 0) {
@@ -97,26 +100,41 @@ std::size_t erase_last(const char* buf, std::size_t n, std::size_t width)
         }
         echo("\x1b[K");
     }
-    cursor = from;
-    return at;
+    s.cursor = from;
+    s.n = at;
 }
 
 // Draws the question and the line typed so far again, from the left edge of a new row.
-void redraw(std::string_view question, const char* buf, std::size_t n, std::size_t width)
+void redraw(line_state& s)
 {
     echo("\n");
-    echo(question);
-    const std::size_t tail = question.rfind('\n');
-    cursor = after(tail == std::string_view::npos ? question : question.substr(tail + 1), width);
-    for (std::size_t i = 0; i < n;) {
-        std::size_t len = utf8::length(static_cast<unsigned char>(buf[i]));
-        if (len == 0 || i + len > n) len = 1;
-        draw(buf + i, len, i, width);
+    echo(s.question);
+    s.cursor = lay_out({}, prompt_of(s.question), s.width).end;
+    for (std::size_t i = 0; i < s.n;) {
+        const std::size_t len = character_at({s.buf, s.n}, i);
+        draw(s, i, len);
         i += len;
     }
 }
 
 } // namespace
+
+laid_out lay_out(cell from, std::string_view text, std::size_t width, cell* cells)
+{
+    cell at = from;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = character_at(text, i);
+        const auto w = static_cast<std::uint32_t>(utf8::columns(text.data() + i, n));
+        if (width > 0 && w > 0 && at.col + w > width) {
+            ++at.row;
+            at.col = 0;
+        }
+        if (cells != nullptr) cells[i] = at;
+        at.col += w;
+        i += n;
+    }
+    return {at, width > 0 && at.col >= width};
+}
 
 std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question)
 {
@@ -128,43 +146,39 @@ std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question
     // A key of 0 is one the terminal has switched off.
     const platform::input& keys = input::described();
     const auto is = [](unsigned char key, unsigned char terminal_key) { return terminal_key != 0 && key == terminal_key; };
-    if (capacity > room) capacity = room;
-    std::size_t width = platform::columns();
-    {
-        const std::size_t tail = question.rfind('\n');
-        cursor = after(tail == std::string_view::npos ? question : question.substr(tail + 1), width);
-    }
-    std::size_t n = 0;
+    const std::size_t width = platform::columns();
+    const cell start = lay_out({}, prompt_of(question), width).end;
+    line_state s{buf, capacity < room ? capacity : room, question, width, 0, start, drawn_cells};
     for (platform::wait what = platform::wait::ask;; what = platform::wait::typing) {
         char key[16];
         std::size_t got = input::read_key(key, sizeof key, what);
         if (got == 0) return 0;
-        width = platform::columns();
+        s.width = platform::columns();
         if (got == input::resumed) {
-            redraw(question, buf, n, width);
+            redraw(s);
             continue;
         }
         const auto first = static_cast<unsigned char>(key[0]);
         if (got == 1 && (first == '\r' || first == '\n')) {
             echo("\n");
-            buf[n++] = '\n';
-            return n;
+            buf[s.n++] = '\n';
+            return s.n;
         }
         if (got == 1 && first == end_of_input) {
-            if (n == 0) return 0;
+            if (s.n == 0) return 0;
             continue;
         }
         if (got == 1 && (first == backspace || first == del || is(first, keys.erase))) {
-            if (n > 0) n = erase_last(buf, n, width);
+            if (s.n > 0) erase_last(s);
             continue;
         }
         if (got == 1 && (first == kill_line || is(first, keys.kill))) {
-            while (n > 0) n = erase_last(buf, n, width);
+            while (s.n > 0) erase_last(s);
             continue;
         }
         if (got == 1 && (first == erase_word || is(first, keys.word_erase))) {
-            while (n > 0 && is_space(buf[n - 1])) n = erase_last(buf, n, width);
-            while (n > 0 && !is_space(buf[n - 1])) n = erase_last(buf, n, width);
+            while (s.n > 0 && is_space(buf[s.n - 1])) erase_last(s);
+            while (s.n > 0 && !is_space(buf[s.n - 1])) erase_last(s);
             continue;
         }
         // A character that takes no column changes what the one before it looks like: never part of
@@ -177,12 +191,13 @@ std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question
             got = 1;
         }
         // Room is kept for the closing line break; beyond it, a character is refused with the bell.
-        if (n + got + 1 > capacity) {
+        if (s.n + got + 1 > s.capacity) {
             echo("\a");
             continue;
         }
-        draw(key, got, n, width);
-        for (std::size_t i = 0; i < got; ++i) buf[n++] = key[i];
+        for (std::size_t i = 0; i < got; ++i) buf[s.n + i] = key[i];
+        draw(s, s.n, got);
+        s.n += got;
     }
 }
 

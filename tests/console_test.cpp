@@ -30,6 +30,7 @@ const ask_case ask_cases[] = {
     {"-2147483648\n", std::numeric_limits<std::int32_t>::min(), std::nullopt, 2},
     {"-2147483649\n6\n", std::nullopt, 6, 2},
     {"  \t\n\n   42\n", 42, std::nullopt, 4},
+    {"\v8\f9\n", 8, 9, 1},                 // a vertical tab and a form feed are white space too
     {"- 5\n8\n", std::nullopt, 8, 2},
     {"99999999999999999999999999\n3\n", std::nullopt, 3, 2},
     {"0007\n", 7, std::nullopt, 2},

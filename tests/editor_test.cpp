@@ -5,12 +5,58 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace numeriad {
+
+void PrintTo(const cell& c, std::ostream* os) { *os << "(" << c.row << ", " << c.col << ")"; }
+
 namespace {
 
+using namespace std::string_literals;
 using scripted::stop_and_resume;
+
+TEST(WrapRule, WhereEachCharacterIsDrawnAndWhereTheCursorEnds)
+{
+    struct layout_case {
+        const char* what;
+        cell from;
+        std::string text;
+        std::size_t width;
+        std::vector<cell> cells; // one for each character, in order
+        cell end;
+        bool wrap_pending;
+    };
+    const layout_case cases[] = {
+        {"a row filled exactly", {0, 8}, "12", 10, {{0, 8}, {0, 9}}, {0, 10}, true},
+        {"the next character wraps", {0, 8}, "123", 10, {{0, 8}, {0, 9}, {1, 0}}, {1, 1}, false},
+        {"a pending wrap with nothing drawn: what Backspace asks", {2, 10}, "", 10, {}, {2, 10}, true},
+        {"a wide character at the last column", {0, 9}, "가", 10, {{1, 0}}, {1, 2}, false},
+        {"a wide character filling the row", {0, 8}, "가", 10, {{0, 8}}, {0, 10}, true},
+        {"wide characters a column short of the edge", {0, 0}, "가나다라", 5,
+         {{0, 0}, {0, 2}, {1, 0}, {1, 2}}, {1, 4}, false},
+        {"a prompt that ends at the last column", {0, 0}, "abcdefghij", 10,
+         {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}, {0, 9}}, {0, 10}, true},
+        {"and the answer after it", {0, 10}, "1", 10, {{1, 0}}, {1, 1}, false},
+        {"a character of no column stays at a pending wrap", {0, 10}, "\xcc\x81", 10, {{0, 10}}, {0, 10}, true},
+        {"a byte that is no character takes a column", {0, 9}, "\xff" "1", 10, {{0, 9}, {1, 0}}, {1, 1}, false},
+        {"width 0: nothing wraps", {0, 9}, "1가23", 0, {{0, 9}, {0, 10}, {0, 12}, {0, 13}}, {0, 14}, false},
+    };
+    for (const layout_case& c : cases) {
+        constexpr cell untouched{99, 99};
+        std::vector<cell> cells(c.text.size(), untouched);
+        const laid_out got = lay_out(c.from, c.text, c.width, cells.data());
+        std::vector<cell> drawn;
+        for (const cell& at : cells)
+            if (at != untouched) drawn.push_back(at);
+        EXPECT_EQ(drawn, c.cells) << c.what;
+        EXPECT_EQ(got.end, c.end) << c.what;
+        EXPECT_EQ(got.wrap_pending, c.wrap_pending) << c.what;
+        EXPECT_EQ(lay_out(c.from, c.text, c.width).end, c.end) << c.what << ", without the cells";
+    }
+}
 
 struct edit {
     std::string typed;
@@ -109,12 +155,41 @@ TEST(LineEditor, BackspaceAcrossAWrappedLineLandsWhereTheScreenSays)
         {"abcdefghi", "가\x7f" "5\r", "5\n", "\r\n가\b \b\b \b5\n"},          // a wide one at the last column
         {"Q\nabcdefghi", "1가\x15" "6\r", "6\n", "1\r\n가\b \b\b \b\r\x1b[1A\x1b[9C\x1b[K6\n"},
         {"", "12345678901\x17\r", "\n", "1234567890\r\n1\b \b\r\x1b[1A\x1b[9C\x1b[K\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\b \b\n"},
+        {"abcdefgh", "12\r", "12\n", "12\n"},                                     // a row filled exactly
+        {"abcdefgh", "12\x7f" "3\r", "13\n", "12\r\x1b[9C\x1b[K3\n"},                // Backspace at its pending wrap
+        {"abcdefgh", "가\x7f\r", "\n", "가\r\x1b[8C\x1b[K\n"},                       // filled by a wide one
+        {"abcdefghij", "1\x7f" "2\r", "2\n", "\r\n1\b \b2\n"},                      // a question that fills it
     };
     for (const wrap_case& c : cases) {
         scripted::begin_terminal(c.typed);
         scripted::set_columns(10);
         char buf[64];
         const std::size_t n = edit_line(buf, sizeof buf, c.question);
+        EXPECT_EQ(std::string(buf, n), c.line) << ::testing::PrintToString(c.typed);
+        EXPECT_EQ(scripted::echoed(), c.echoed) << ::testing::PrintToString(c.typed);
+    }
+}
+
+TEST(LineEditor, AKeyTheTerminalSwitchedOffIsNoEditingKey)
+{
+    // A switched-off key is reported as 0; NUL typed there is a control key like any other: it neither
+    // edits the line nor goes into it.
+    struct off_case {
+        scripted::terminal_keys own;
+        std::string typed;
+        std::string line;
+        std::string echoed;
+    };
+    const off_case cases[] = {
+        {{.erase = 0}, "12\0" "3\x7f\r"s, "12\n", "123\b \b\n"},   // DEL still erases
+        {{.kill = 0}, "12\0" "3\x15\r"s, "\n", "123\b \b\b \b\b \b\n"},
+        {{.word_erase = 0}, "1 2\0" "3\x17\r"s, "1 \n", "1 23\b \b\b \b\n"},
+        {{0, 0, 0}, "\0" "1\0\0" "2\r"s, "12\n", "12\n"},
+    };
+    for (const off_case& c : cases) {
+        scripted::begin_terminal(c.typed, c.own);
+        char buf[64];
+        const std::size_t n = edit_line(buf, sizeof buf, "");
         EXPECT_EQ(std::string(buf, n), c.line) << ::testing::PrintToString(c.typed);
         EXPECT_EQ(scripted::echoed(), c.echoed) << ::testing::PrintToString(c.typed);
     }

@@ -20,6 +20,7 @@ std::vector<std::string> read_list;
 std::size_t read_at = 0;
 std::size_t read_done = 0; // how much of read_list[read_at] has been handed over
 bool terminal = false;
+scripted::terminal_keys own_keys; // the terminal's erase, kill and word-erase keys
 bool pieces = false; // reads hand over read_list, not keys and lines
 bool from_lines = false; // where the rest of a key begun on the stream comes from
 bool just_resumed = false;
@@ -117,7 +118,7 @@ namespace platform {
 
 input start()
 {
-    if (terminal) return {true, 0x7F, 0x15, 0x17};
+    if (terminal) return {true, own_keys.erase, own_keys.kill, own_keys.word_erase};
     return {};
 }
 
@@ -166,8 +167,10 @@ bool locale_is_utf8() { return true; }
 
 namespace {
 
-void load(bool as_terminal, std::string_view k, std::string_view l, std::int64_t clock)
+void load(bool as_terminal, std::string_view k, std::string_view l, std::int64_t clock,
+          scripted::terminal_keys own = {})
 {
+    own_keys = own;
     keys = k;
     key_pos = 0;
     lines = l;
@@ -197,6 +200,8 @@ namespace scripted {
 void begin(std::string_view k, std::string_view l, std::int64_t clock) { load(false, k, l, clock); }
 
 void begin_terminal(std::string_view k, std::int64_t clock) { load(true, k, "", clock); }
+
+void begin_terminal(std::string_view k, terminal_keys own, std::int64_t clock) { load(true, k, "", clock, own); }
 
 void begin_reads(std::vector<std::string> reads, bool as_terminal, std::int64_t clock)
 {

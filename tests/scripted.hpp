@@ -31,6 +31,15 @@ void begin(std::string_view keys, std::string_view lines, std::int64_t clock = d
 void begin_terminal(std::string_view keys, std::int64_t clock = default_clock);
 inline constexpr std::string_view stop_and_resume = "\xFF";
 
+// begin_terminal at a terminal whose own erase, kill and word-erase keys are these (0: one it has switched
+// off, as the platform reports it).
+struct terminal_keys {
+    unsigned char erase = 0x7F;
+    unsigned char kill = 0x15;
+    unsigned char word_erase = 0x17;
+};
+void begin_terminal(std::string_view keys, terminal_keys own, std::int64_t clock = default_clock);
+
 // Input handed over exactly as the reads say, to the kit's own stream and key code: each string is what
 // reads take (as much of it as each read asks for) until it is used up, and an empty string is a read that
 // finds nothing within the time it was given. After the last, the input has ended. As a terminal (asks
