@@ -65,11 +65,14 @@ inline void copy(char* to, const char* from, std::size_t n)
     }
 }
 
-void remember_question(const char* bytes, std::size_t n)
+// The last line of the bytes that is not empty, with its line break when it has one; empty when there is
+// none. A line longer than the question kept keeps its end, where the answer is, from a character's first
+// byte.
+std::string_view last_line(const char* bytes, std::size_t n)
 {
     std::size_t end = n;
     while (end > 0 && bytes[end - 1] == '\n') --end;
-    if (end == 0) return;
+    if (end == 0) return {};
     std::size_t start = end;
     while (start > 0 && bytes[start - 1] != '\n') --start;
     if (end < n) ++end;
@@ -77,16 +80,23 @@ void remember_question(const char* bytes, std::size_t n)
         start = end - sizeof question;
         while (start < end && utf8::continuation(static_cast<unsigned char>(bytes[start]))) ++start;
     }
-    state.question_len = end - start;
-    for (std::size_t i = 0; i < state.question_len; ++i) question[i] = bytes[start + i];
+    return {bytes + start, end - start};
+}
+
+void remember_question(const char* bytes, std::size_t n)
+{
+    const std::string_view line = last_line(bytes, n);
+    if (line.empty()) return;
+    state.question_len = line.size();
+    std::memcpy(question, line.data(), line.size());
 }
 
 // The question an ask shows: the last line of text written or about to be, with its line break when it
-// has one.
+// has one. Read where it lies: a piped game asks often, and its output is seldom written out.
 std::string_view current_question(std::size_t held)
 {
-    remember_question(output, held);
-    return {question, state.question_len};
+    const std::string_view line = last_line(output, held);
+    return line.empty() ? std::string_view(question, state.question_len) : line;
 }
 
 // Tells the host a question is asked, before its line is read.
