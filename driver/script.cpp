@@ -43,8 +43,7 @@ void corridor()
 outcome game()
 {
     begin_game();
-    show("PLEASE PRESS ENTER KEY....\n");
-    pause();
+    show_paused("PLEASE PRESS ENTER KEY....\n");
     for (const std::string_view line : prologue_lines) show_paused(line);
     std::int32_t zabi = 0;
     std::int32_t kill = 0;
