@@ -181,7 +181,31 @@ bool fail_input_reads(int error)
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-// Starts the game on a new pseudo-terminal in Linux's default modes (or the given one), 120 by 40.
+// Types keys into a terminal no one reads yet, and waits until its line discipline has taken them. A
+// write to the master side only queues the bytes; a kernel worker hands them on a moment later, and
+// only then are they in the queue a reader (or a flush) sees, and echoed. Without the wait a game that
+// writes at once can have its output come before that echo. Printable keys, echoed as they are.
+void type_ahead(int master, int slave, std::string_view keys)
+{
+    if (::write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::abort();
+    termios mode{};
+    if (::tcgetattr(slave, &mode) != 0) std::abort();
+    if ((mode.c_lflag & ECHO) == 0) return; // nothing shows when they are taken, and no test types so
+    std::string echoed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (echoed.size() < keys.size() && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{master, POLLIN, 0};
+        char buf[256];
+        if (::poll(&p, 1, 20) <= 0) continue;
+        const ssize_t got = ::read(master, buf, sizeof buf);
+        if (got <= 0) break;
+        echoed.append(buf, static_cast<std::size_t>(got));
+    }
+    if (echoed != keys) std::abort();
+}
+
+// Starts the game on a new pseudo-terminal in Linux's default modes (or the given one), 120 by 40, with
+// the keys typed ahead already taken by the terminal (and echoed, out of the game's output).
 game launch_custom(const launch_options& o)
 {
     int master = -1;
@@ -190,7 +214,7 @@ game launch_custom(const launch_options& o)
     size.ws_row = 40;
     size.ws_col = 120;
     if (::openpty(&master, &slave, nullptr, o.mode, &size) != 0) std::abort();
-    if (!o.typed_ahead.empty() && ::write(master, o.typed_ahead.data(), o.typed_ahead.size()) < 0) std::abort();
+    if (!o.typed_ahead.empty()) type_ahead(master, slave, o.typed_ahead);
     game g;
     g.pid = ::fork();
     if (g.pid == 0) {
