@@ -632,14 +632,26 @@ TEST(EndToEndKeyboard, EachKeyAtAPauseIsReadWhole)
         {{"\xe2\x80\xae"}, {""}},                             // U+202E right-to-left override
         {{"\xe2\x80\xa8"}, {""}},                             // U+2028 line separator
         {{"\xef\xbf\xbe"}, {""}},                             // U+FFFE, a noncharacter
+        {{"\xef\xbf\xbf"}, {""}},                             // U+FFFF, a noncharacter
+        {{"\xf0\x9f\xbf\xbf"}, {""}},                         // U+1FFFF, a noncharacter of plane 1
+        {{"\xf0\x9f\xbf\xbd"}, {"\xf0\x9f\xbf\xbd"}},          // U+1FFFD, unassigned: shown as it comes
+        {{"\xea\x01"}, {"", ""}},                            // a lead byte alone, then Ctrl-A
+        {{"\xed\n"}, {"", ""}},                              // a lead byte alone, then a line break
         {{"\x04"}, {""}},                                     // Ctrl-D is a key like any other here
     };
-    game g = launch_terminal();
-    ASSERT_TRUE(settle(g));
-    int pause = 0;
-    std::string expected = opening(0);
-    ASSERT_EQ(g.out, expected);
+    // The prologue has fifteen pauses: a game of its own for each run of cases that fits in them.
+    game g;
+    int pause = 14;
+    std::string expected;
     for (const key_case& c : cases) {
+        if (pause + static_cast<int>(c.echoes.size()) > 14) {
+            if (g.pid > 0) finish(g);
+            g = launch_terminal();
+            ASSERT_TRUE(settle(g));
+            pause = 0;
+            expected = opening(0);
+            ASSERT_EQ(g.out, expected);
+        }
         for (std::size_t i = 0; i < c.parts.size(); ++i) {
             if (i > 0) ::usleep(50'000);
             send(g, c.parts[i]);
