@@ -404,7 +404,7 @@ bool line_mode() { return refused != 0; }
 bool hung_up(int error)
 {
     // A terminal that has hung up no longer answers as one (isatty fails), but it is still a character
-    // device; a file or a pipe never is, nor says EIO or ENXIO for a device gone.
+    // device. A file's EIO is a disk failing, which is reported; a pipe's reader gone is EPIPE.
     struct stat out{};
     return (error == EIO || error == ENXIO) && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISCHR(out.st_mode);
 }
