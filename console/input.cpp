@@ -4,6 +4,7 @@
 #include "console/utf8.hpp"
 
 #include <cstring>
+#include <span>
 
 namespace numeriad::input {
 namespace {
@@ -11,58 +12,215 @@ namespace {
 using platform::got;
 using platform::wait;
 
-platform::input source{};
+// Everything the reader keeps between calls; use() starts it afresh.
+struct reader {
+    platform::input source{};
+    // One read takes what a pipe holds at most, so a long stream of input costs few reads. The bytes
+    // pos..len are unread; none outside them is ever looked at, so a fresh start leaves them as they are.
+    unsigned char buffer[1 << 16];
+    std::size_t pos = 0;
+    std::size_t len = 0;
+    // A resume reported while the rest of a key was awaited: the next key read reports it.
+    bool resume_due = false;
+    // At a terminal, the line break key last read (CR or LF; 0 after any other key): a line break is CR,
+    // LF, CR LF, LF CR or CR NUL, so the byte that would make it one of two is no key of its own.
+    unsigned char last_break = 0;
 
-// One read takes what a pipe holds at most, so a long stream of input costs few reads.
-unsigned char buffer[1 << 16];
-std::size_t pos = 0;
-std::size_t len = 0;
-// A resume reported while the rest of a key was awaited: the next key read reports it.
-bool resume_due = false;
-// At a terminal, the line break key last read (CR or LF; 0 after any other key): a line break is CR, LF,
-// CR LF, LF CR or CR NUL, so the byte that would make it one of two is no key of its own.
-unsigned char last_break = 0;
+    void reset(const platform::input& described)
+    {
+        source = described;
+        pos = 0;
+        len = 0;
+        resume_due = false;
+        last_break = 0;
+    }
+};
+
+reader in;
 
 bool completes_break(unsigned char byte)
 {
-    return (last_break == '\r' && (byte == '\n' || byte == 0)) || (last_break == '\n' && byte == '\r');
+    return (in.last_break == '\r' && (byte == '\n' || byte == 0)) || (in.last_break == '\n' && byte == '\r');
 }
 
-constexpr unsigned char escape = 0x1B;
 // How long the rest of a character or an escape sequence is awaited at a terminal: enough for a slow link.
 constexpr int rest_ms = 100;
 
 // Reads more input after what the buffer holds.
 got more(wait what, int timeout_ms)
 {
-    if (pos == len) {
-        pos = 0;
-        len = 0;
-    } else if (len == sizeof buffer) {
-        std::memmove(buffer, buffer + pos, len - pos);
-        len -= pos;
-        pos = 0;
+    if (in.pos == in.len) {
+        in.pos = 0;
+        in.len = 0;
+    } else if (in.len == sizeof in.buffer) {
+        std::memmove(in.buffer, in.buffer + in.pos, in.len - in.pos);
+        in.len -= in.pos;
+        in.pos = 0;
     }
     // A terminal is read a byte at a time: keys typed ahead stay in its queue, where dropping and
     // stopping discard them.
-    const std::size_t room = source.terminal ? 1 : sizeof buffer - len;
-    got g = platform::read(buffer + len, room, timeout_ms, what);
+    const std::size_t room = in.source.terminal ? 1 : sizeof in.buffer - in.len;
+    got g = platform::read(in.buffer + in.len, room, timeout_ms, what);
     if (g.what != got::event::bytes) g.n = 0;
     if (g.n > room) g.n = room;
-    len += g.n;
+    in.len += g.n;
     return g;
 }
 
 // The next byte of a key begun, left in the buffer: -1 when none comes in time.
 int next_byte()
 {
-    while (pos == len) {
-        const got g = more(wait::rest, source.terminal ? rest_ms : platform::forever);
-        if (g.what == got::event::resumed) resume_due = true;
+    while (in.pos == in.len) {
+        const got g = more(wait::rest, in.source.terminal ? rest_ms : platform::forever);
+        if (g.what == got::event::resumed) in.resume_due = true;
         if (g.what != got::event::bytes || g.n == 0) return -1;
     }
-    return buffer[pos];
+    return in.buffer[in.pos];
 }
+
+// What one key is: a state machine over its bytes, as a terminal emulator parses escape sequences (the
+// DEC parser's states, for the bytes a terminal sends rather than those it is sent). Each state has its
+// rules, tried in order, the last taking every byte; a key ends on its final byte, BEL or ST, when a byte
+// comes that cannot continue it (that byte begins the next key), or when no byte comes in time. A key of
+// another shape is a state and its rules here, and nowhere else.
+enum class state : unsigned char {
+    ground,              // a key begins at a terminal
+    stream,              // a key begins on a stream, which sends characters and no escape sequences
+    escape,              // after ESC
+    escape_intermediate, // after ESC and an intermediate byte (0x20..0x2F), until its final byte
+    csi_entry,           // after ESC [
+    csi_param,           // in a CSI's parameters
+    csi_intermediate,    // in a CSI's intermediate bytes
+    ss3,                 // after ESC O
+    string,              // in an OSC or a DCS, which ends at BEL or ST
+    st_string,           // in an SOS, a PM or an APC, which ends at ST alone
+    string_escape,       // after an ESC in a string: ST, or the start of another sequence
+    character,           // in a UTF-8 character, until as many continuation bytes as its lead says
+};
+
+enum class act : unsigned char {
+    take,         // the byte is the key's; the key goes on in the next state
+    end,          // the byte is the key's last
+    leave,        // the key is whole without it: the byte begins the next key
+    again,        // the byte is read again by the next state's rules
+    character,    // the byte leads a character: the key ends with it, or with its continuation bytes
+    continuation, // the byte continues the character; the key ends with its last
+};
+
+struct rule {
+    unsigned char first;
+    unsigned char last;
+    act what;
+    state next = state::ground;
+};
+
+constexpr rule ground_rules[] = {
+    {0x1B, 0x1B, act::take, state::escape},
+    {0x00, 0xFF, act::character, state::character},
+};
+
+constexpr rule stream_rules[] = {
+    {0x00, 0xFF, act::character, state::character},
+};
+
+constexpr rule escape_rules[] = {
+    {0x1B, 0x1B, act::leave}, // Esc, and then Esc again
+    {'[', '[', act::take, state::csi_entry},
+    {'O', 'O', act::take, state::ss3},
+    {']', ']', act::take, state::string},    // OSC
+    {'P', 'P', act::take, state::string},    // DCS, read as a string as its replies are
+    {'X', 'X', act::take, state::st_string}, // SOS
+    {'^', '^', act::take, state::st_string}, // PM
+    {'_', '_', act::take, state::st_string}, // APC
+    {0x20, 0x2F, act::take, state::escape_intermediate},
+    // Alt and one character: a letter, a Hangul syllable, Enter, Backspace, a backslash (Alt-\, the same
+    // bytes as an ST with no string before it).
+    {0x00, 0xFF, act::character, state::character},
+};
+
+constexpr rule escape_intermediate_rules[] = {
+    {0x20, 0x2F, act::take, state::escape_intermediate},
+    {0x30, 0x7E, act::end},
+    {0x00, 0xFF, act::leave},
+};
+
+// After ESC [ or ESC O, and in a CSI's parameters, alike: parameter bytes (digits, ';', ':', and the
+// private markers '<', '=', '>' and '?'), intermediate bytes, the final byte. Some terminals put a
+// modifier's parameter after ESC O as well. A control, DEL, ESC or a byte above ASCII cuts a sequence
+// off.
+constexpr rule csi_rules[] = {
+    {0x30, 0x3F, act::take, state::csi_param},
+    {0x20, 0x2F, act::take, state::csi_intermediate},
+    {0x40, 0x7E, act::end},
+    {0x00, 0xFF, act::leave},
+};
+
+constexpr rule csi_intermediate_rules[] = {
+    // A parameter byte after an intermediate makes no sequence a terminal means, swallowed all the same.
+    {0x20, 0x3F, act::take, state::csi_intermediate},
+    {0x40, 0x7E, act::end},
+    {0x00, 0xFF, act::leave},
+};
+
+constexpr rule string_rules[] = {
+    {0x07, 0x07, act::end},
+    {0x1B, 0x1B, act::take, state::string_escape},
+    {0x00, 0xFF, act::take, state::string},
+};
+
+constexpr rule st_string_rules[] = {
+    {0x1B, 0x1B, act::take, state::string_escape},
+    {0x00, 0xFF, act::take, state::st_string},
+};
+
+constexpr rule string_escape_rules[] = {
+    {'\\', '\\', act::end},
+    // The string was cut off by another sequence, which the key goes on through.
+    {0x00, 0xFF, act::again, state::escape},
+};
+
+constexpr rule character_rules[] = {
+    {0x80, 0xBF, act::continuation, state::character},
+    {0x00, 0xFF, act::leave},
+};
+
+constexpr std::span<const rule> rules_of(state s)
+{
+    switch (s) {
+    case state::ground: return ground_rules;
+    case state::stream: return stream_rules;
+    case state::escape: return escape_rules;
+    case state::escape_intermediate: return escape_intermediate_rules;
+    case state::csi_entry:
+    case state::csi_param:
+    case state::ss3: return csi_rules;
+    case state::csi_intermediate: return csi_intermediate_rules;
+    case state::string: return string_rules;
+    case state::st_string: return st_string_rules;
+    case state::string_escape: return string_escape_rules;
+    case state::character: return character_rules;
+    }
+    return {};
+}
+
+constexpr const rule& rule_for(state s, unsigned char byte)
+{
+    const std::span<const rule> rules = rules_of(s);
+    for (const rule& r : rules)
+        if (byte >= r.first && byte <= r.last) return r;
+    return rules.back();
+}
+
+// Every state's last rule takes every byte, so every byte has a rule (character is the last state).
+constexpr bool every_byte_has_a_rule()
+{
+    for (int s = 0; s <= static_cast<int>(state::character); ++s) {
+        const std::span<const rule> rules = rules_of(static_cast<state>(s));
+        if (rules.empty() || rules.back().first != 0x00 || rules.back().last != 0xFF) return false;
+    }
+    return true;
+}
+static_assert(every_byte_has_a_rule());
 
 // The bytes of one key; those beyond the capacity are taken and dropped.
 struct key_bytes {
@@ -71,51 +229,44 @@ struct key_bytes {
     std::size_t n = 0;
     void take()
     {
-        if (n < capacity) buf[n++] = static_cast<char>(buffer[pos]);
-        ++pos;
+        if (n < capacity) buf[n++] = static_cast<char>(in.buffer[in.pos]);
+        ++in.pos;
     }
 };
 
-void read_character(key_bytes& key)
+// Reads one key from the byte at pos, which is there, through the machine from its first state.
+void read_whole(key_bytes& key, state s)
 {
-    const std::size_t want = utf8::length(buffer[pos]);
-    key.take();
-    for (std::size_t i = 1; i < want; ++i) {
-        const int byte = next_byte();
-        if (byte < 0 || !utf8::continuation(static_cast<unsigned char>(byte))) return;
-        key.take();
-    }
-}
-
-void read_escape(key_bytes& key)
-{
-    key.take();
-    int byte = next_byte();
-    if (byte < 0 || byte == escape) return;
-    if (byte == '[' || byte == 'O') {
-        key.take();
-        while ((byte = next_byte()) >= 0x20 && byte <= 0x3F) key.take();
-        if (byte >= 0x40 && byte <= 0x7E) key.take();
-        return;
-    }
-    if (byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X') {
-        key.take();
-        bool after_escape = false;
-        while ((byte = next_byte()) >= 0) {
+    std::size_t wanted = 0; // the continuation bytes the character begun still needs
+    int byte = in.buffer[in.pos];
+    for (;;) {
+        const rule& r = rule_for(s, static_cast<unsigned char>(byte));
+        s = r.next;
+        switch (r.what) {
+        case act::take: key.take(); break;
+        case act::end: key.take(); return;
+        case act::leave: return;
+        case act::again: continue;
+        case act::character:
+            wanted = utf8::length(static_cast<unsigned char>(byte)) - 1;
             key.take();
-            if (byte == 0x07 || (after_escape && byte == '\\')) return;
-            after_escape = byte == escape;
+            if (wanted == 0) return;
+            break;
+        case act::continuation:
+            key.take();
+            if (--wanted == 0) return;
+            break;
         }
-        return;
+        byte = next_byte();
+        if (byte < 0) return;
     }
-    read_character(key);
 }
 
 // buffered_key for a key that is not one ASCII byte, kept apart so the common case stays small.
 [[gnu::noinline]] std::string_view buffered_character()
 {
-    const std::size_t have = len - pos;
-    const unsigned char* at = buffer + pos;
+    const std::size_t have = in.len - in.pos;
+    const unsigned char* at = in.buffer + in.pos;
     const std::size_t want = utf8::length(at[0]);
     // Whole once its last byte is here, or a byte that cannot continue it follows.
     std::size_t n = 1;
@@ -124,66 +275,56 @@ void read_escape(key_bytes& key)
         if (!utf8::continuation(at[n])) break;
         ++n;
     }
-    pos += n;
+    in.pos += n;
     return {reinterpret_cast<const char*>(at), n};
 }
 
 } // namespace
 
-void use(const platform::input& described)
-{
-    source = described;
-    pos = 0;
-    len = 0;
-    resume_due = false;
-    last_break = 0;
-}
+void use(const platform::input& described) { in.reset(described); }
 
-const platform::input& described() { return source; }
+const platform::input& described() { return in.source; }
 
 std::size_t read_key(char* buf, std::size_t capacity, wait what)
 {
-    if (resume_due) {
-        resume_due = false;
+    if (in.resume_due) {
+        in.resume_due = false;
         return resumed;
     }
     // At a terminal the wait is told even when its key is already here; on a stream a buffered byte is
     // no wait.
     for (;;) {
-        while (source.terminal || pos == len) {
-            const got g = more(what, pos < len ? 0 : platform::forever);
+        while (in.source.terminal || in.pos == in.len) {
+            const got g = more(what, in.pos < in.len ? 0 : platform::forever);
             if (g.what == got::event::resumed) return resumed;
-            if (pos < len) break;
+            if (in.pos < in.len) break;
             if (g.what == got::event::end) return 0;
         }
-        if (!source.terminal) break;
-        const unsigned char first = buffer[pos];
+        if (!in.source.terminal) break;
+        const unsigned char first = in.buffer[in.pos];
         const bool partner = completes_break(first);
-        last_break = first == '\r' || first == '\n' ? first : 0;
+        in.last_break = first == '\r' || first == '\n' ? first : 0;
         if (!partner) break;
-        last_break = 0;
-        ++pos;
+        in.last_break = 0;
+        ++in.pos;
     }
     key_bytes key{buf, capacity};
-    if (source.terminal && buffer[pos] == escape)
-        read_escape(key);
-    else
-        read_character(key);
+    read_whole(key, in.source.terminal ? state::ground : state::stream);
     return key.n;
 }
 
 std::string_view buffered_key()
 {
-    if (source.terminal || pos == len) return {};
-    if (buffer[pos] < 0x80) return {reinterpret_cast<const char*>(buffer + pos++), 1};
+    if (in.source.terminal || in.pos == in.len) return {};
+    if (in.buffer[in.pos] < 0x80) return {reinterpret_cast<const char*>(in.buffer + in.pos++), 1};
     return buffered_character();
 }
 
 std::size_t buffered_line(char* buf, std::size_t capacity)
 {
-    if (source.terminal) return 0;
-    const std::size_t have = len - pos;
-    const unsigned char* at = buffer + pos;
+    if (in.source.terminal) return 0;
+    const std::size_t have = in.len - in.pos;
+    const unsigned char* at = in.buffer + in.pos;
     std::size_t take = have < capacity ? have : capacity;
     const void* line_break = std::memchr(at, '\n', take);
     if (line_break != nullptr)
@@ -191,7 +332,7 @@ std::size_t buffered_line(char* buf, std::size_t capacity)
     else if (have < capacity)
         return 0;
     std::memcpy(buf, at, take);
-    pos += take;
+    in.pos += take;
     return take;
 }
 
@@ -200,19 +341,19 @@ std::size_t read_line(char* buf, std::size_t capacity)
     std::size_t n = 0;
     wait what = wait::ask;
     while (n < capacity) {
-        if (pos == len) {
+        if (in.pos == in.len) {
             const got g = more(what, platform::forever);
             what = wait::typing;
             if (g.what == got::event::end) break;
             continue;
         }
-        const unsigned char* at = buffer + pos;
-        std::size_t take = len - pos < capacity - n ? len - pos : capacity - n;
+        const unsigned char* at = in.buffer + in.pos;
+        std::size_t take = in.len - in.pos < capacity - n ? in.len - in.pos : capacity - n;
         const void* line_break = std::memchr(at, '\n', take);
         if (line_break != nullptr)
             take = static_cast<std::size_t>(static_cast<const unsigned char*>(line_break) - at) + 1;
         std::memcpy(buf + n, at, take);
-        pos += take;
+        in.pos += take;
         n += take;
         if (line_break != nullptr) break;
     }
@@ -221,9 +362,9 @@ std::size_t read_line(char* buf, std::size_t capacity)
 
 void drop_typeahead()
 {
-    if (source.terminal) {
-        pos = 0;
-        len = 0;
+    if (in.source.terminal) {
+        in.pos = 0;
+        in.len = 0;
     }
     platform::drop_input();
 }

@@ -17,9 +17,10 @@ const platform::input& described();
 inline constexpr std::size_t resumed = static_cast<std::size_t>(-1);
 
 // Reads one key into buf: one UTF-8 character, or at a terminal one whole escape sequence (CSI or SS3 to
-// its final byte, OSC, DCS, APC, PM or SOS to BEL or ST, or Alt and one character). The rest of a key
-// begun is awaited 100 ms at a terminal, as long as it takes on a stream; a byte that cannot continue the
-// key is kept as the next one. Truncated to capacity but always read to its end. Returns its length, 0
+// its final byte, ESC and intermediates to a final byte, OSC or DCS to BEL or ST, SOS, PM or APC to ST,
+// or Alt and one character; a string cut off by another sequence runs on to that one's end). The rest of
+// a key begun is awaited 100 ms at a terminal, as long as it takes on a stream; a byte that cannot
+// continue the key is kept as the next one. Truncated to capacity but always read to its end. Returns its length, 0
 // when the input has ended, or `resumed`. At a terminal every call is told to the platform as a wait, and
 // a line break is one key however it comes (CR, LF, CR LF, LF CR or CR NUL): the LF or NUL after a CR,
 // or the CR after an LF, whenever it comes, is taken as part of the break before it.

@@ -345,10 +345,14 @@ temp_files made;
 
 } // namespace
 
-pid_t spawn(int in, int out, int err, long file_limit)
+pid_t spawn(int in, int out, int err, long file_limit, const std::vector<std::string>& args)
 {
+    std::vector<char*> argv{const_cast<char*>("numeriad")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
+    ::signal(SIGPIPE, SIG_DFL);
     // Lift the chosen descriptors out of the way first, so placing one never closes another.
     const int chosen[3] = {in, out, err};
     int lifted[3];
@@ -366,7 +370,9 @@ pid_t spawn(int in, int out, int err, long file_limit)
         const rlimit limit{static_cast<rlim_t>(file_limit), static_cast<rlim_t>(file_limit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    exec_game();
+    ::execv(NUMERIAD_BINARY, argv.data());
+    std::perror("exec numeriad");
+    ::_exit(127);
 }
 
 int wait_status(pid_t pid)

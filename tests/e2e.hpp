@@ -97,10 +97,11 @@ std::string lost_game();
 
 namespace numeriad::e2e {
 
-// Starts the game on descriptors a test chose for its standard input, output and error (-1 leaves one
-// closed), with the size of the files it writes limited to file_limit bytes when that is not negative (a
-// write past it fails with EFBIG). Returns its pid.
-pid_t spawn(int in, int out, int err, long file_limit = -1);
+// Starts the game with these arguments on descriptors a test chose for its standard input, output and
+// error (-1 leaves one closed), with the size of the files it writes limited to file_limit bytes when
+// that is not negative (a write past it fails with EFBIG), and SIGPIPE at its default action, as a shell
+// starts it, whatever the test program does with it. Returns its pid.
+pid_t spawn(int in, int out, int err, long file_limit = -1, const std::vector<std::string>& args = {});
 
 // Waits for a spawned game; its wait status.
 int wait_status(pid_t pid);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace numeriad::e2e {
@@ -61,6 +63,19 @@ TEST(EndToEndOptions, AnyOtherArgumentIsAOneLineErrorNamingHelp)
         EXPECT_EQ(r.out, "") << c.named;
         EXPECT_EQ(r.err, "numeriad: unknown argument '" + c.named + "' (see numeriad --help)\n");
     }
+}
+
+TEST(EndToEndOptions, AStandardErrorWhoseReaderHasGoneNeverKillsIt)
+{
+    // The error is written to a pipe no one reads: the status is still the one for the argument, not
+    // death by SIGPIPE.
+    int err[2];
+    ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+    ::close(err[0]);
+    const pid_t pid = spawn(-1, -1, err[1], -1, {"--bogus"});
+    ::close(err[1]);
+    const int status = wait_status(pid);
+    EXPECT_TRUE(exited_with(status, 2)) << "status " << status;
 }
 
 TEST(EndToEndOptions, NoArgumentStartsTheGameAndWarnsOnceWhenTheLocaleIsNotUtf8)

@@ -131,6 +131,7 @@ struct launch_options {
     bool controlling = true;  // false: the terminal is not the game's controlling terminal
     int refuse_modes = -1;    // 0 or more: every mode switch answers this errno (0: success, changing nothing)
     int fail_reads = -1;      // more than 0: every read of standard input fails with this errno
+    int fail_writes = -1;     // more than 0: every write to standard output fails with this errno
     std::vector<int> ignored; // left ignored, as by nohup
 };
 
@@ -166,22 +167,47 @@ bool refuse_mode_switches(int error)
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-// Makes every later read of standard input fail with `error`, as a terminal gone can answer it.
-bool fail_input_reads(int error)
+// Makes every later call of `call` (read or write) on descriptor fd fail with `error`, as a terminal
+// gone can answer it.
+bool fail_calls(unsigned int call, unsigned int fd, int error)
 {
     std::vector<sock_filter> f;
     f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
-    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_read, 1, 0));
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 1, 0));
     f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     f.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])));
-    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0));
+    f.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, fd, 1, 0));
     f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     f.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned int>(error) & SECCOMP_RET_DATA)));
     const sock_fprog program{static_cast<unsigned short>(f.size()), f.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-// Starts the game on a new pseudo-terminal in Linux's default modes (or the given one), 120 by 40.
+// Types keys into a terminal no one reads yet, and waits until its line discipline has taken them. A
+// write to the master side only queues the bytes; a kernel worker hands them on a moment later, and
+// only then are they in the queue a reader (or a flush) sees, and echoed. Without the wait a game that
+// writes at once can have its output come before that echo. Printable keys, echoed as they are.
+void type_ahead(int master, int slave, std::string_view keys)
+{
+    if (::write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::abort();
+    termios mode{};
+    if (::tcgetattr(slave, &mode) != 0) std::abort();
+    if ((mode.c_lflag & ECHO) == 0) return; // nothing shows when they are taken, and no test types so
+    std::string echoed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (echoed.size() < keys.size() && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{master, POLLIN, 0};
+        char buf[256];
+        if (::poll(&p, 1, 20) <= 0) continue;
+        const ssize_t got = ::read(master, buf, sizeof buf);
+        if (got <= 0) break;
+        echoed.append(buf, static_cast<std::size_t>(got));
+    }
+    if (echoed != keys) std::abort();
+}
+
+// Starts the game on a new pseudo-terminal in Linux's default modes (or the given one), 120 by 40, with
+// the keys typed ahead already taken by the terminal (and echoed, out of the game's output).
 game launch_custom(const launch_options& o)
 {
     int master = -1;
@@ -190,7 +216,7 @@ game launch_custom(const launch_options& o)
     size.ws_row = 40;
     size.ws_col = 120;
     if (::openpty(&master, &slave, nullptr, o.mode, &size) != 0) std::abort();
-    if (!o.typed_ahead.empty() && ::write(master, o.typed_ahead.data(), o.typed_ahead.size()) < 0) std::abort();
+    if (!o.typed_ahead.empty()) type_ahead(master, slave, o.typed_ahead);
     game g;
     g.pid = ::fork();
     if (g.pid == 0) {
@@ -204,7 +230,8 @@ game launch_custom(const launch_options& o)
         }
         for (const int sig : o.ignored) ::signal(sig, SIG_IGN);
         if (o.refuse_modes >= 0 && !refuse_mode_switches(o.refuse_modes)) ::_exit(125);
-        if (o.fail_reads > 0 && !fail_input_reads(o.fail_reads)) ::_exit(125);
+        if (o.fail_reads > 0 && !fail_calls(__NR_read, STDIN_FILENO, o.fail_reads)) ::_exit(125);
+        if (o.fail_writes > 0 && !fail_calls(__NR_write, STDOUT_FILENO, o.fail_writes)) ::_exit(125);
         exec_game(o.args);
     }
     g.to_game = master;
@@ -608,14 +635,26 @@ TEST(EndToEndKeyboard, EachKeyAtAPauseIsReadWhole)
         {{"\xe2\x80\xae"}, {""}},                             // U+202E right-to-left override
         {{"\xe2\x80\xa8"}, {""}},                             // U+2028 line separator
         {{"\xef\xbf\xbe"}, {""}},                             // U+FFFE, a noncharacter
+        {{"\xef\xbf\xbf"}, {""}},                             // U+FFFF, a noncharacter
+        {{"\xf0\x9f\xbf\xbf"}, {""}},                         // U+1FFFF, a noncharacter of plane 1
+        {{"\xf0\x9f\xbf\xbd"}, {"\xf0\x9f\xbf\xbd"}},          // U+1FFFD, unassigned: shown as it comes
+        {{"\xea\x01"}, {"", ""}},                            // a lead byte alone, then Ctrl-A
+        {{"\xed\n"}, {"", ""}},                              // a lead byte alone, then a line break
         {{"\x04"}, {""}},                                     // Ctrl-D is a key like any other here
     };
-    game g = launch_terminal();
-    ASSERT_TRUE(settle(g));
-    int pause = 0;
-    std::string expected = opening(0);
-    ASSERT_EQ(g.out, expected);
+    // The prologue has fifteen pauses: a game of its own for each run of cases that fits in them.
+    game g;
+    int pause = 14;
+    std::string expected;
     for (const key_case& c : cases) {
+        if (pause + static_cast<int>(c.echoes.size()) > 14) {
+            if (g.pid > 0) finish(g);
+            g = launch_terminal();
+            ASSERT_TRUE(settle(g));
+            pause = 0;
+            expected = opening(0);
+            ASSERT_EQ(g.out, expected);
+        }
         for (std::size_t i = 0; i < c.parts.size(); ++i) {
             if (i > 0) ::usleep(50'000);
             send(g, c.parts[i]);
@@ -630,16 +669,19 @@ TEST(EndToEndKeyboard, EachKeyAtAPauseIsReadWhole)
 
 TEST(EndToEndKeyboard, ATerminalFoundWithoutCanonicalModeAndMinZero)
 {
-    // A read that returns nothing is no end of input: the game sets its own VMIN and VTIME, for pauses
-    // and asks alike.
+    // A read that returns nothing is no end of input: the game sets its own VMIN 1 and VTIME 0 (a read
+    // waits for one byte, for as long as it takes), for pauses and asks alike.
     game probe = launch_terminal();
     termios found = terminal_mode(probe);
     finish(probe);
     found.c_lflag &= static_cast<tcflag_t>(~ICANON);
     found.c_cc[VMIN] = 0;
-    found.c_cc[VTIME] = 0;
+    found.c_cc[VTIME] = 3;
     game g = launch_terminal(&found);
     ASSERT_TRUE(settle(g));
+    const termios keyed = terminal_mode(g);
+    EXPECT_EQ(keyed.c_cc[VMIN], 1);
+    EXPECT_EQ(keyed.c_cc[VTIME], 0);
     send(g, std::string(15, '\r'));
     ASSERT_TRUE(settle(g));
     ASSERT_FALSE(g.exited);
@@ -978,6 +1020,28 @@ TEST(EndToEndKeyboard, AReadThatSaysTheTerminalHasGoneIsTheQuietEnd)
         EXPECT_EQ(g.out.find("numeriad:"), std::string::npos) << "errno " << error << ": " << g.out;
         EXPECT_NE(g.out.find(opening(0)), std::string::npos) << "errno " << error << ": " << g.out;
         finish(g);
+    }
+}
+
+TEST(EndToEndKeyboard, AWriteThatSaysTheTerminalHasGoneIsTheQuietEnd)
+{
+    // EIO, or ENXIO (a terminal whose device has gone), for the game's first screen or for the answer to
+    // --help, which is written without taking the terminal: status 0, no message on standard error (the
+    // same terminal, still there), and the mode as found.
+    for (const bool help : {false, true}) {
+        for (const int error : {EIO, ENXIO}) {
+            const std::string what = std::string(help ? "--help" : "the game") + ", errno " + std::to_string(error);
+            launch_options how;
+            if (help) how.args = {"--help"};
+            how.fail_writes = error;
+            game g = launch_custom(how);
+            const termios before = terminal_mode(g);
+            const int status = wait_end(g);
+            EXPECT_TRUE(exited_with(status, 0)) << what << ", status " << status;
+            EXPECT_EQ(g.out, "") << what;
+            EXPECT_TRUE(same_mode(terminal_mode(g), before)) << what;
+            finish(g);
+        }
     }
 }
 

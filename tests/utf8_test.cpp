@@ -92,6 +92,10 @@ TEST(Utf8, ColumnsOnATerminal)
         {0x2028, 0, true, "line separator"},
         {0xE0041, 0, true, "tag latin capital A"},
         {0x302A, 0, true, "ideographic tone mark: a mark, though East Asian wide"},
+        // Noncharacters show nothing (below), but are counted like any character that is not wide.
+        {0xFFFF, 1, false, "U+FFFF, a noncharacter"},
+        {0x1FFFF, 1, false, "U+1FFFF, a noncharacter at the end of plane 1"},
+        {0x1FFFD, 1, false, "U+1FFFD, unassigned in plane 1"},
     };
     for (const width_case& c : cases) {
         const std::string s = encode(c.code);
@@ -103,6 +107,30 @@ TEST(Utf8, ColumnsOnATerminal)
         EXPECT_EQ(utf8::columns(bad.data(), bad.size()), 1u) << ::testing::PrintToString(bad);
         EXPECT_FALSE(utf8::zero_width(bad.data(), bad.size())) << ::testing::PrintToString(bad);
     }
+}
+
+TEST(Utf8, WhatShows)
+{
+    // What a pause echoes and an answer takes: a character that is seen, not one that is no character,
+    // controls the terminal, or changes what text around it looks like.
+    struct shows_case {
+        std::uint32_t code;
+        bool shows;
+    };
+    const shows_case cases[] = {
+        {'A', true},     {' ', true},      {'~', true},      {0xAC00, true},   {0x00A0, true},  {0x0301, true},
+        {0x1FFFD, true}, {0x10FFFD, true}, {0x01, false},    {'\n', false},    {0x7F, false},   {0x85, false},
+        {0x9F, false},   {0x200B, false},  {0x202E, false},  {0x2028, false},  {0xFEFF, false}, {0xFDD0, false},
+        {0xFDEF, false}, {0xFFFE, false},  {0xFFFF, false},  {0x1FFFE, false}, {0x1FFFF, false}, {0x10FFFF, false},
+        {0xE0041, false},
+    };
+    for (const shows_case& c : cases) {
+        const std::string s = encode(c.code);
+        EXPECT_EQ(utf8::shows(s.data(), s.size()), c.shows) << std::hex << "U+" << c.code;
+    }
+    for (const std::string& bad : {std::string("\xEA\xB0"), std::string("\xC0\x80"), std::string("\xED\xA0\x80"),
+                                   std::string("\xF4\x90\x80\x80"), std::string("\x80"), std::string("\xFF")})
+        EXPECT_FALSE(utf8::shows(bad.data(), bad.size())) << ::testing::PrintToString(bad);
 }
 
 TEST(Utf8, TypedCharactersReadAsTheirAsciiForms)

@@ -24,22 +24,16 @@ void wait_ready(int fd, short events)
     }
 }
 
-// A stream's read: what came within the time allowed, or its end; any other refusal is a failure.
-got read_stream(unsigned char* buf, std::size_t n, int timeout_ms)
+// A stream's read, which waits as long as it takes: its bytes, or its end; any other refusal is a
+// failure. The kit bounds a wait only for the rest of a key at a terminal, so a stream is never read
+// with a timeout.
+got read_stream(unsigned char* buf, std::size_t n)
 {
-    if (timeout_ms >= 0) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        int ready = 0;
-        while ((ready = ::poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
-        }
-        if (ready == 0) return {};
-    }
     for (;;) {
         const ssize_t n_read = ::read(STDIN_FILENO, buf, n);
         if (n_read > 0) return {got::event::bytes, static_cast<std::size_t>(n_read)};
         if (n_read == 0) return {got::event::end, 0};
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (timeout_ms >= 0) return {};
             wait_ready(STDIN_FILENO, POLLIN);
         } else if (errno != EINTR) {
             throw failure{false, errno};
@@ -47,11 +41,13 @@ got read_stream(unsigned char* buf, std::size_t n, int timeout_ms)
     }
 }
 
+// A closed output, or a closed standard error, is the quiet end of the game (or of a message), not a
+// signal that kills it: ignored from before main, so every write is covered, those of --help and of
+// the messages main and the terminal write on standard error too.
+const bool closed_pipes_ignored = (std::signal(SIGPIPE, SIG_IGN), true);
+
 bool write_out(const char* bytes, std::size_t n)
 {
-    // A closed output is the quiet end of the game, not a signal that kills it.
-    static const bool readied = (std::signal(SIGPIPE, SIG_IGN), true);
-    (void)readied;
     while (n > 0) {
         const ssize_t put = ::write(STDOUT_FILENO, bytes, n);
         if (put > 0) {
@@ -74,7 +70,6 @@ bool write_out(const char* bytes, std::size_t n)
 
 input start()
 {
-    std::signal(SIGPIPE, SIG_IGN);
     tty_started = tty::start();
     // A terminal that refused key mode edits its lines itself: to the kit it is then a stream.
     terminal = tty_started && !tty::line_mode();
@@ -103,7 +98,7 @@ bool write(text kind, const char* bytes, std::size_t n)
 
 got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait)
 {
-    return tty_started ? tty::read(buf, capacity, timeout_ms) : read_stream(buf, capacity, timeout_ms);
+    return tty_started ? tty::read(buf, capacity, timeout_ms) : read_stream(buf, capacity);
 }
 
 std::size_t columns() { return terminal ? tty::columns() : 0; }

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,7 +41,6 @@ volatile std::sig_atomic_t erase_char = 0x7F;
 volatile std::sig_atomic_t kill_char = 0x15;
 volatile std::sig_atomic_t word_erase_char = 0x17;
 
-bool output_is_terminal = false;
 int echo_fd = STDIN_FILENO;
 
 // The flags key mode sets or clears, which a switch is checked by. A terminal found raw (-opost) would
@@ -73,8 +73,10 @@ bool same_keying(const termios& a, const termios& b)
            a.c_cc[VTIME] == b.c_cc[VTIME];
 }
 
-// The mode switches, safe inside a handler. A process that is not in the terminal's foreground
-// leaves its mode alone: the shell owns it then. A terminal that is not the controlling one has no
+// The mode switches, from here to take_back, are safe inside a handler.
+
+// True when the game may switch the terminal's mode: a process that is not in the terminal's foreground
+// leaves its mode alone, since the shell owns it then. A terminal that is not the controlling one has no
 // foreground to be in.
 bool foreground()
 {
@@ -288,14 +290,12 @@ std::int64_t now_ms()
     return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
 }
 
-
 void stop_at_exit() { stop(); }
 
 } // namespace
 
 bool start()
 {
-    output_is_terminal = ::isatty(STDOUT_FILENO) == 1;
     termios probe{};
     if (::isatty(STDIN_FILENO) != 1 || ::tcgetattr(STDIN_FILENO, &probe) != 0) return false;
 
@@ -401,7 +401,13 @@ input keys()
 
 bool line_mode() { return refused != 0; }
 
-bool hung_up(int error) { return output_is_terminal && (error == EIO || error == ENXIO); }
+bool hung_up(int error)
+{
+    // A terminal that has hung up no longer answers as one (isatty fails), but it is still a character
+    // device. A file's EIO is a disk failing, which is reported; a pipe's reader gone is EPIPE.
+    struct stat out{};
+    return (error == EIO || error == ENXIO) && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISCHR(out.st_mode);
+}
 
 std::size_t columns()
 {

@@ -35,7 +35,8 @@ input keys();
 bool line_mode();
 
 // True when a write to standard output failed with this error because the output is a terminal that
-// has hung up: the quiet end of the game, as a closed pipe is.
+// has hung up: the quiet end of the game, as a closed pipe is. Needs no start(): an answer to --help
+// is written without one.
 bool hung_up(int error);
 
 // The terminal's width (TIOCGWINSZ, asked afresh each time, so a resized window is known at once); 0
