@@ -87,7 +87,6 @@ enum class state : unsigned char {
     ground,              // a key begins at a terminal
     stream,              // a key begins on a stream, which sends characters and no escape sequences
     escape,              // after ESC
-    escape_intermediate, // after ESC and an intermediate byte (0x20..0x2F), until its final byte
     csi_entry,           // after ESC [
     csi_param,           // in a CSI's parameters
     csi_intermediate,    // in a CSI's intermediate bytes
@@ -132,16 +131,10 @@ constexpr rule escape_rules[] = {
     {'X', 'X', act::take, state::st_string}, // SOS
     {'^', '^', act::take, state::st_string}, // PM
     {'_', '_', act::take, state::st_string}, // APC
-    {0x20, 0x2F, act::take, state::escape_intermediate},
-    // Alt and one character: a letter, a Hangul syllable, Enter, Backspace, a backslash (Alt-\, the same
-    // bytes as an ST with no string before it).
+    // Alt and one character: a letter, a Hangul syllable, Enter, Backspace, a space or a sign, a backslash
+    // (Alt-\, the same bytes as an ST with no string before it). A terminal sends no sequence with an
+    // intermediate byte after ESC, so Alt and a space waits for nothing more: a key typed after it is its own.
     {0x00, 0xFF, act::character, state::character},
-};
-
-constexpr rule escape_intermediate_rules[] = {
-    {0x20, 0x2F, act::take, state::escape_intermediate},
-    {0x30, 0x7E, act::end},
-    {0x00, 0xFF, act::leave},
 };
 
 // After ESC [ or ESC O, and in a CSI's parameters, alike: parameter bytes (digits, ';', ':', and the
@@ -190,7 +183,6 @@ constexpr std::span<const rule> rules_of(state s)
     case state::ground: return ground_rules;
     case state::stream: return stream_rules;
     case state::escape: return escape_rules;
-    case state::escape_intermediate: return escape_intermediate_rules;
     case state::csi_entry:
     case state::csi_param:
     case state::ss3: return csi_rules;

@@ -72,7 +72,9 @@ const key_case key_cases[] = {
     {"CSI broken by DEL", {"\x1b[1\x7f"}, {"\x1b[1", "\x7f"}, {}},
     {"CSI broken by a byte above ASCII", {"\x1b[1" + hangul}, {"\x1b[1", hangul}, {}},
     {"SS3 with a modifier", {"\x1bO5Pz"}, {"\x1bO5P", "z"}, {}},
-    {"an escape sequence with an intermediate", {"\x1b(Bz"}, {"\x1b(B", "z"}, {"\x1b", "(", "B", "z"}},
+    // Alt and a space or a sign is one key of two bytes: what follows within the wait is a key of its own.
+    {"Alt and a sign, then keys", {"\x1b(Bz"}, {"\x1b(", "B", "z"}, {"\x1b", "(", "B", "z"}},
+    {"Alt and a space, then a digit", {"\x1b 5"}, {"\x1b ", "5"}, {"\x1b", " ", "5"}},
     {"Alt-Space, nothing after it in time", {"\x1b ", "", "a"}, {"\x1b ", "a"}, {"\x1b", " ", "a"}},
     {"ESC and an intermediate broken by a control byte", {"\x1b \r"}, {"\x1b ", "\r"}, {}},
     {"APC to ST", {"\x1b_Gi=1;OK\x1b\\z"}, {"\x1b_Gi=1;OK\x1b\\", "z"}, {}},
