@@ -38,16 +38,17 @@ function the_journal() {
 // Starts a game on screen, as web/game.js does, journaled; with resume, the journaled game is taken up
 // where it stood, or, when its journal does not replay, a new game starts with a one-line note. A module
 // that cannot be loaded is the page's to tell (on_failure).
-export function start_game(screen, { on_state, on_output, on_failure }, { resume = false } = {}) {
+export function start_game(screen, { on_state, on_output, on_event, on_failure }, { resume = false } = {}) {
   const on_note = () => {
     const note = '저장된 게임을 이어 할 수 없어 새 게임을 시작합니다.';
-    screen.write(`[${note}]\r\n`);
+    screen.write(`[${note}]\r\n`, `[${note}]\n`);
     delete status()?.dataset.loading;
     say(note);
   };
   const game = start_module_game(screen, {
     on_state,
     on_output,
+    on_event,
     on_failure,
     on_note,
     journal: the_journal(),
