@@ -63,6 +63,7 @@ export async function open_terminal({ guard, type, on_tap, touch, reduced_motion
   const screen = $('terminal');
   term.open(screen);
   const layout = terminal_layout(term, fit, { column: $('column'), smaller: $('smaller'), larger: $('larger') });
+  layout.apply(); // sized before the story so far is written into it, so that it is not drawn twice
   document.fonts.load(`16px ${shipped_font}`, '가A').then((faces) => {
     if (faces.length === 0 || term.options.fontFamily.startsWith(shipped_font)) return;
     term.options.fontFamily = `${shipped_font}, ${fallback_fonts}`;
