@@ -1,6 +1,6 @@
 // The page as an app: its service worker, the journal that resumes a game after a reload, the 새 게임
 // control and the status line under the title.
-import { compile_module, start_game as start_module_game } from './game.js';
+import { start_game as start_module_game } from './game.js';
 import { open_journal } from './journal.js';
 
 const status = () => document.getElementById('app-status');
@@ -8,9 +8,6 @@ const say = (text) => {
   const line = status();
   if (line) line.textContent = text;
 };
-
-// The module is fetched and compiled as soon as the page's scripts run, while the terminal is set up.
-compile_module().catch(() => {});
 
 // The site's files kept by the service worker (web/sw.js), so the page loads and plays offline; a new
 // build's worker replaces the old files, and the player is told the new version comes with the next load.

@@ -4,9 +4,8 @@
 
 // The module is compiled once per page, by the page's first script (index.html), which begins it before the
 // rest of the page has loaded; each game is a new instance of it.
-export function compile_module() {
-  return globalThis.numeriad_module ?? Promise.reject(new Error('the page did not begin compiling the module'));
-}
+const compile_module = () =>
+  globalThis.numeriad_module ?? Promise.reject(new Error('the page did not begin compiling the module'));
 
 // The columns a character takes, as the game's line editor counts them, from the last instance made (every
 // instance answers the same); 1 before there is one.
