@@ -5,9 +5,9 @@ Two columns: East Asian Width W and F, and Emoji_Presentation. No column: combin
 format characters (Cf), the line and paragraph separators (Zl, Zp) and the Hangul vowel and final
 jamo that join the syllable before them. Also the spaces (Zs), which the line editor reads as ASCII.
 
-    sh tools/install.sh unicode-data && python3 tools/gen-widths.py --js web/widths.js > console/widths.inc
+    sh tools/install.sh unicode-data && python3 tools/gen-widths.py > console/widths.inc
 
-With --js, also writes the same widths as a JavaScript module for the page's terminal (xterm.js).
+The page's terminal draws by the same widths, asking the game's module (platform/web/platform.cpp).
 """
 
 import argparse
@@ -97,70 +97,9 @@ def version(path):
     return "unknown"
 
 
-JS_TEMPLATE = """\
-// Column widths from Unicode {version}, written by tools/gen-widths.py: do not edit by hand. The page's
-// terminal draws by the table the terminal's line editor counts by (console/widths.inc).
-const zero_width = {zero};
-const wide = {wide};
-
-function inside(ranges, code) {{
-  let lo = 0;
-  let hi = ranges.length / 2;
-  while (lo < hi) {{
-    const mid = (lo + hi) >> 1;
-    if (code < ranges[2 * mid]) hi = mid;
-    else if (code > ranges[2 * mid + 1]) lo = mid + 1;
-    else return true;
-  }}
-  return false;
-}}
-
-export function wcwidth(code) {{
-  if (code < 0x20 || (code >= 0x7f && code < 0xa0)) return 0;
-  if (inside(zero_width, code)) return 0;
-  return inside(wide, code) ? 2 : 1;
-}}
-
-// An xterm.js Unicode version provider of these widths; a character of no column joins the one before.
-const provider = {{
-  version: 'numeriad-{version}',
-  wcwidth,
-  charProperties(code, preceding) {{
-    let width = wcwidth(code);
-    let join = width === 0 && preceding !== 0;
-    if (join) {{
-      const before = (preceding >> 1) & 3;
-      if (before === 0) join = false;
-      else if (before > width) width = before;
-    }}
-    return (width << 1) | (join ? 1 : 0);
-  }},
-}};
-
-// Makes the terminal draw by these widths (it needs allowProposedApi).
-export function use_widths(term) {{
-  term.unicode.register(provider);
-  term.unicode.activeVersion = provider.version;
-}}
-"""
-
-
-def js_ranges(ranges):
-    flat = [f"0x{v:x}" for r in ranges for v in r]
-    lines, line = [], ""
-    for item in flat:
-        if len(line) + len(item) + 2 > 110:
-            lines.append(line.rstrip())
-            line = ""
-        line += item + ", "
-    lines.append(line.rstrip())
-    return "[\n  " + "\n  ".join(lines) + "\n]"
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--data", default=DATA, help="where the Unicode data files are (%(default)s)")
-    parser.add_argument("--js", help="also write the widths as a JavaScript module to this path")
     args = parser.parse_args()
     eaw = os.path.join(args.data, "EastAsianWidth.txt")
     emoji = os.path.join(args.data, "emoji", "emoji-data.txt")
@@ -190,9 +129,6 @@ def main():
         + "\n"
         + table("space_ranges", "The spaces (Zs).", merge(spaces))
     )
-    if args.js:
-        with open(args.js, "w", encoding="utf-8") as f:
-            f.write(JS_TEMPLATE.format(version=version(eaw), zero=js_ranges(merge(zero)), wide=js_ranges(merge(wide))))
 
 
 if __name__ == "__main__":

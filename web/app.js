@@ -1,6 +1,6 @@
 // The page as an app: its service worker, the journal that resumes a game after a reload, the 새 게임
 // control and the status line under the title.
-import { compile_module, start_game as start_module_game } from './game.js';
+import { start_game as start_module_game } from './game.js';
 import { open_journal } from './journal.js';
 
 const status = () => document.getElementById('app-status');
@@ -8,9 +8,6 @@ const say = (text) => {
   const line = status();
   if (line) line.textContent = text;
 };
-
-// The module is fetched and compiled as soon as the page's scripts run, while the terminal is set up.
-compile_module().catch(() => {});
 
 // The site's files kept by the service worker (web/sw.js), so the page loads and plays offline; a new
 // build's worker replaces the old files, and the player is told the new version comes with the next load.
@@ -38,16 +35,17 @@ function the_journal() {
 // Starts a game on screen, as web/game.js does, journaled; with resume, the journaled game is taken up
 // where it stood, or, when its journal does not replay, a new game starts with a one-line note. A module
 // that cannot be loaded is the page's to tell (on_failure).
-export function start_game(screen, { on_state, on_output, on_failure }, { resume = false } = {}) {
+export function start_game(screen, { on_state, on_output, on_event, on_failure }, { resume = false } = {}) {
   const on_note = () => {
     const note = '저장된 게임을 이어 할 수 없어 새 게임을 시작합니다.';
-    screen.write(`[${note}]\r\n`);
+    screen.write(`[${note}]\r\n`, `[${note}]\n`);
     delete status()?.dataset.loading;
     say(note);
   };
   const game = start_module_game(screen, {
     on_state,
     on_output,
+    on_event,
     on_failure,
     on_note,
     journal: the_journal(),

@@ -1,20 +1,21 @@
-// One game on the page: a fresh instance of the module, the bytes typed for it, its transcript and its
-// state; with a journal, every byte it reads and every second it is given, so that a reload plays it again.
+// One game on the page: a fresh instance of the module, the bytes typed for it, its transcript, its state
+// and its story; with a journal, every byte it reads and every second it is given, so that a reload plays
+// it again.
 
-// The module is compiled once per page (begun by the page's first script, when it has one), and each game
-// is a new instance of it.
-let compiled = null;
-export function compile_module() {
-  compiled ??= globalThis.numeriad_module ?? WebAssembly.compileStreaming(fetch('numeriad.wasm', { credentials: 'same-origin' }));
-  return compiled;
-}
+// The module is compiled once per page, by the page's first script (index.html), which begins it before the
+// rest of the page has loaded; each game is a new instance of it.
+const compile_module = () =>
+  globalThis.numeriad_module ?? Promise.reject(new Error('the page did not begin compiling the module'));
 
-// The game's first line: the start of its script, where a journal begins again.
-const opening = 'PLEASE PRESS ENTER KEY....\n\n';
-const opening_bytes = new TextEncoder().encode(opening);
+// The columns a character takes, as the game's line editor counts them, from the last instance made (every
+// instance answers the same); 1 before there is one.
+let columns_of_instance = null;
+export const columns_of = (code) => (columns_of_instance ? columns_of_instance(code) : 1);
 
 // The terminal lines a replay draws, which is the whole screen and more of its scrollback.
 const screen_lines = 1000;
+// The story lines a replay hands on, for the story the page keeps for screen readers.
+const story_lines = 50;
 
 // The bytes of a latin1 string, and back: how the journal keeps bytes as text.
 const to_bytes = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
@@ -70,18 +71,39 @@ class byte_queue {
   }
 }
 
+// The story items of a replay from its last `lines` lines on: { text } and { event } in order.
+function story_tail(items, lines) {
+  let count = 0;
+  for (let i = items.length - 1; i >= 0; --i) {
+    const text = items[i].text;
+    if (text === undefined) continue;
+    for (let at = text.length - 1; at >= 0; --at) {
+      if (text[at] === '\n' && ++count > lines) return [{ text: text.slice(at + 1) }, ...items.slice(i + 1)];
+    }
+  }
+  return items;
+}
+
 // Why a journal did not replay; caught where the replay is started.
 class replay_failed extends Error {}
 
-// Starts a game that draws on screen (write(bytes) and cols: the terminal, or the plain text before it).
-// on_state is told each new state: "pause" or "ask" while the game waits for a key or a line, "running" otherwise, "ended" once the game is over; on_output is given the
-// game's own output as text, as it comes; on_failure, that the module could not be loaded (the page tells
-// the player, in its own words). With a journal (web/journal.js) the game is journaled as it goes, and with
-// `resume` it first replays what the journal holds, drawing only the screen it ends on; a journal that does
-// not replay to a wait is dropped, and the game starts anew with on_note told why.
+// Starts a game that draws on screen: screen.write(bytes, text) draws bytes, text being their characters when
+// they are the game's own output (undefined for the echo of keys); screen.cols is its width (0 while
+// unknown); screen.ready, when given, resolves once the screen can show an answer being typed, and until
+// then an ask waits for it.
+//
+// The listeners: on_state is told each new state, "pause" or "ask" while the game waits for a key or a
+// line, "running" otherwise, "ended" once the game is over; on_output is given the game's own output as
+// text, and on_event what the game does beside it, in the order of the two: on_event({ kind, text }) with
+// kind "game", "figure" (text: its name; the figure's lines are no output of the story), "question",
+// "answer" or "pause" (platform/web/platform.cpp). on_failure is told that the module could not be loaded
+// (the page tells the player, in its own words). With a journal (web/journal.js) the game is journaled as
+// it goes, and with `resume` it first replays what the journal holds, drawing only the screen it ends on
+// and handing on the last of its story; a journal that does not replay to a wait is dropped, and the game
+// starts anew with on_note told why.
 export function start_game(
   screen,
-  { on_state, on_output, on_failure = () => {}, on_note = () => {}, journal = null, resume = false },
+  { on_state, on_output, on_event = () => {}, on_failure = () => {}, on_note = () => {}, journal = null, resume = false },
 ) {
   const encoder = new TextEncoder();
   const queue = new byte_queue(); // typed and not yet read
@@ -90,6 +112,11 @@ export function start_game(
   let ended = false;
   let ready_resolve;
   const loaded = new Promise((resolve) => (ready_resolve = resolve));
+  let screen_ready = !screen.ready;
+  screen.ready?.then(() => {
+    screen_ready = true;
+    current?.take?.();
+  });
 
   let replayed_state = 'running'; // the state a replay stands in, taken once it is done
   const set_state = (next) => {
@@ -114,12 +141,14 @@ export function start_game(
       at: 0, // the next entry a replay takes
       reads: 0, // reads begun in this segment
       hash: fnv_start, // of the game's output in this segment
-      since_read: '', // the game's output since the last read began
       screen: [], // terminal bytes while replaying, drawn once at its end
       screen_base: record ? to_bytes(record.base.screen) : new Uint8Array(0),
+      story: [], // the story while replaying, handed on at its end
       recent: new byte_queue(), // the terminal's last bytes, for a journal's next segment
-      last_kind: '', // the kind of the last wait
-      line_done: true, // an ask's line has ended since that wait began
+      written: 0, // bytes of the game's output so far
+      events: [], // told and not yet reached by the output: { kind, text, at, length }, `at` in that count
+      covering: null, // the event whose bytes are being written: { kind, text, left }
+      asking: false, // a question is open: its line is being typed
       take: null, // resolves the game's pending read
       timer: 0,
     };
@@ -134,19 +163,90 @@ export function start_game(
       journal.save({ reads: g.reads, hash: g.hash, entries: g.entries });
     };
 
-    // A journal begins again at the start of the game's script: a fresh module stands exactly there.
-    const at_script_start = () => g.since_read.endsWith(opening);
+    // A journal begins again where a game begins: a fresh module stands exactly there. The screen kept is
+    // what was drawn before it.
     const begin_segment = () => {
       if (!journal || g.replaying) return;
-      let screen = g.recent.bytes;
-      screen = screen.subarray(0, screen.length - opening_bytes.length);
       g.entries = [];
       g.reads = 0;
-      g.hash = fnv(fnv_start, opening_bytes);
-      journal.begin({ waits: g.waits - 1, screen: to_text(trim_screen(screen)) });
+      g.hash = fnv_start;
+      journal.begin({ waits: g.waits, screen: to_text(trim_screen(g.recent.bytes)) });
     };
 
-    // The end of a replay, at the read it stopped before: the screen it ends on, drawn once.
+    // The story in order: handed on as it comes, or kept while replaying.
+    const keep = (item) => {
+      g.story.push(item);
+      if (g.story.length > 4096) g.story.splice(0, 2048); // far more than the lines handed on
+    };
+    const tell_output = (text) => {
+      if (!text) return;
+      if (g.replaying) keep({ text });
+      else on_output(text);
+    };
+    const tell_event = (event) => {
+      if (g.replaying) keep({ event });
+      else on_event(event);
+    };
+
+    // An event the output has reached: what the game waits for, where a journal begins, the story.
+    const reached = ({ kind, text }) => {
+      if (kind === 'pause' || kind === 'question') g.waits += 1;
+      if (kind === 'pause') set_state('pause');
+      if (kind === 'question') {
+        g.asking = true;
+        set_state('ask');
+      }
+      if (kind === 'answer') {
+        g.asking = false;
+        set_state('running');
+      }
+      if (kind === 'game') begin_segment();
+      tell_event({ kind, text });
+    };
+    // Every event the output has reached; one that stands for bytes (a figure's lines) once they are written.
+    const reach_events = () => {
+      while (!g.covering && g.events.length > 0 && g.events[0].at <= g.written) {
+        const event = g.events.shift();
+        if (event.length > 0) g.covering = { kind: event.kind, text: event.text, left: event.length };
+        else reached(event);
+      }
+    };
+
+    const draw = (bytes, text) => {
+      if (g.replaying) g.screen.push(bytes);
+      else {
+        screen.write(bytes, text);
+        g.recent.push(bytes);
+        if (g.recent.length > 1 << 17) g.recent.bytes = trim_screen(g.recent.bytes);
+      }
+    };
+
+    // The game's output, in the pieces between the events it holds.
+    const write_output = (bytes) => {
+      for (let from = 0; ; ) {
+        reach_events();
+        if (from === bytes.length) return;
+        let to = bytes.length;
+        if (g.covering) to = Math.min(to, from + g.covering.left);
+        else if (g.events.length > 0) to = Math.min(to, from + g.events[0].at - g.written);
+        const piece = bytes.subarray(from, to);
+        const text = decoder.decode(piece, { stream: true });
+        draw(piece, text);
+        g.transcript.push(text);
+        g.hash = fnv(g.hash, piece);
+        g.written += piece.length;
+        from = to;
+        if (!g.covering) tell_output(text);
+        else if ((g.covering.left -= piece.length) === 0) {
+          const { kind, text: name } = g.covering;
+          g.covering = null;
+          reached({ kind, text: name });
+        }
+      }
+    };
+
+    // The end of a replay, at the read it stopped before: the screen it ends on, drawn once, and the last
+    // of its story.
     const finish_replay = () => {
       if (g.at !== record.entries.length || g.reads !== record.reads || g.hash !== record.hash) {
         fail('the replay did not end where the journal did');
@@ -158,10 +258,14 @@ export function start_game(
       for (const b of g.screen) joined.set(b, (at += b.length) - b.length);
       g.screen = [];
       const shown = trim_screen(joined);
-      screen.write(shown);
+      const told = story_tail(g.story, story_lines);
+      g.story = [];
+      screen.write(shown, g.transcript.join('').split('\n').slice(-story_lines).join('\n'));
       g.recent.push(shown);
-      const text = g.transcript.join('').split('\n').slice(-50).join('\n');
-      if (text) on_output(text);
+      for (const item of told) {
+        if (item.text !== undefined) tell_output(item.text);
+        else on_event(item.event);
+      }
       resumed = true;
       state = replayed_state;
       on_state(state);
@@ -169,9 +273,8 @@ export function start_game(
     };
 
     // A read begins: the replay's next result, or what is queued, or a wait for the player.
-    const begin_read = (kind, take) => {
+    const begin_read = (take) => {
       g.reads += 1;
-      g.since_read = '';
       if (g.replaying) {
         if (g.at === record.entries.length) {
           finish_replay();
@@ -189,20 +292,8 @@ export function start_game(
 
     const delivered = (bytes) => {
       g.entries.push(to_text(bytes));
-      if (bytes.includes(0x0d) || bytes.includes(0x0a)) g.line_done = true;
-      if (bytes.length > 0) set_state('running');
+      if (bytes.length > 0 && (g.replaying ? replayed_state : state) === 'pause') set_state('running'); // its key
       return bytes;
-    };
-
-    // A new wait begins at every pause, and at an ask unless it goes on with the same line.
-    const count_wait = (kind) => {
-      if (kind !== 'pause' && kind !== 'ask') return;
-      if (kind === 'pause' || g.last_kind !== 'ask' || g.line_done) {
-        g.waits += 1;
-        if (kind === 'pause' && at_script_start()) begin_segment();
-      }
-      g.last_kind = kind;
-      g.line_done = false;
     };
 
     // What the module calls (platform/web/platform.cpp).
@@ -211,35 +302,35 @@ export function start_game(
       columns: () => screen.cols,
       write(bytes, game_output) {
         if (g.dead) return;
-        if (g.replaying) g.screen.push(bytes);
-        else {
-          screen.write(bytes);
-          g.recent.push(bytes);
-          if (g.recent.length > 1 << 17) g.recent.bytes = trim_screen(g.recent.bytes);
-        }
-        if (!game_output) return;
-        const text = decoder.decode(bytes, { stream: true });
-        g.transcript.push(text);
-        g.since_read += text;
-        g.hash = fnv(g.hash, bytes);
-        if (!g.replaying) on_output(text);
+        if (game_output) write_output(bytes);
+        else draw(bytes, undefined);
+      },
+      // What the game does, told when it happens: it stands after `pending` bytes of output still to come.
+      event(kind, text, pending, length) {
+        if (g.dead) return;
+        g.events.push({ kind, text, at: g.written + pending, length });
+        reach_events();
       },
       // Up to capacity bytes typed: at once when some are queued, else when the player types or, with a
-      // timeout of 0 or more milliseconds, an empty result once it has passed.
-      read(capacity, timeout_ms, kind) {
+      // timeout of 0 or more milliseconds, an empty result once it has passed. While the screen cannot show
+      // an answer being typed, an ask's line waits for it.
+      read(capacity, timeout_ms) {
         if (g.dead) return new Promise(() => {});
-        count_wait(kind);
-        const replayed = begin_read(kind, (bytes) => (bytes.length <= capacity ? delivered(bytes) : null));
+        const replayed = begin_read((bytes) => (bytes.length <= capacity ? delivered(bytes) : null));
         if (replayed) return replayed;
-        if (queue.length > 0 || timeout_ms === 0) return Promise.resolve(delivered(queue.take(capacity)));
-        if (kind === 'pause' || kind === 'ask') set_state(kind);
+        const held = () => g.asking && !screen_ready;
+        const typed = () => (held() ? new Uint8Array(0) : queue.take(capacity));
+        if ((queue.length > 0 && !held()) || timeout_ms === 0) return Promise.resolve(delivered(typed()));
         return new Promise((resolve) => {
-          g.take = () => {
+          const done = () => {
             clearTimeout(g.timer);
             g.take = null;
-            resolve(delivered(queue.take(capacity)));
+            resolve(delivered(typed()));
           };
-          if (timeout_ms > 0) g.timer = setTimeout(g.take, timeout_ms);
+          g.take = () => {
+            if (queue.length > 0 && !held()) done();
+          };
+          if (timeout_ms > 0) g.timer = setTimeout(done, timeout_ms);
         });
       },
       // The wall clock's whole seconds, which the game reseeds from.
@@ -302,6 +393,9 @@ export function start_game(
     for (const name of ['read', 'now', 'stopped']) host[name] = guard(host[name]);
     const module = globalThis
       .createNumeriad({ host, instantiateWasm, onAbort: (what) => abandon(what) })
+      .then((instance) => {
+        columns_of_instance = instance._numeriad_columns;
+      })
       .catch((error) => abandon(error));
     if (!record) module.then(() => ready_resolve());
     if (record) setTimeout(() => g.replaying && abandon('the replay took too long'), 20000);

@@ -1,8 +1,8 @@
-// The page: the game started at once, its first lines drawn as plain text (early.js) until the terminal has
-// loaded (terminal.js); the key guard, the pad, the state cue, the story for screen readers, the offer of a
-// new game, and window.numeriad once the terminal is up.
+// The page: the game started at once, its first lines shown as plain text until the terminal has loaded
+// (terminal.js); the key guard, the pad, the state cue, the story for screen readers, the offer of a new
+// game, and window.numeriad once the terminal is up.
 import * as app from './app.js'; // app: the service worker, the resumed game and the 새 게임 control
-import { early_screen } from './early.js';
+import { columns_of } from './game.js';
 import { chosen_font, fallback_fonts, shipped_font } from './layout.js';
 import { key_guard, offer_delay } from './keyguard.js';
 import { story_reader } from './reader.js';
@@ -23,26 +23,35 @@ const restart = $('restart');
 const reader = story_reader($('story'));
 let game = null;
 let failed = false;
-let answer = ''; // the line being typed at an ask, read back once it is entered
 let term = null; // the terminal, once it has loaded
 
-// What the game draws on: the plain text and what it was given, until the terminal takes both over.
+// What the game draws on: until the terminal is up, the game's own text as it comes, plain, and the bytes
+// held for the terminal, which then takes them over. An answer being typed is shown by the terminal alone,
+// so an ask waits for it (web/game.js).
 $('column').style.setProperty('--cell', `${chosen_font()}px`);
-const early_element = $('early');
-early_element.style.fontSize = `${chosen_font()}px`;
-early_element.style.fontFamily = `${shipped_font}, ${fallback_fonts}`;
-const early = early_screen(early_element);
-let held = []; // the bytes drawn before the terminal was up
+const early = $('early');
+early.style.fontSize = `${chosen_font()}px`;
+early.style.fontFamily = `${shipped_font}, ${fallback_fonts}`;
+let early_frame = 0;
+let held = []; // the bytes written before the terminal was up
+let terminal_up;
 const screen = {
-  write(bytes) {
+  write(bytes, text) {
     if (term) return term.write(bytes);
-    if (typeof bytes === 'string') bytes = new TextEncoder().encode(bytes);
     held.push(bytes);
-    early.write(bytes);
+    if (!text) return;
+    early.append(text);
+    // The end of the story in view, as the terminal keeps it.
+    early_frame ||= requestAnimationFrame(() => {
+      early_frame = 0;
+      if (early.textContent.length > 1 << 15) early.textContent = early.textContent.slice(-(1 << 14));
+      early.scrollTop = early.scrollHeight;
+    });
   },
   get cols() {
-    return term ? term.cols : early.cols();
+    return term ? term.cols : 0;
   },
+  ready: new Promise((resolve) => (terminal_up = resolve)),
 };
 
 const guard = key_guard({
@@ -60,7 +69,6 @@ const cues = {
 let ready_timer = 0;
 function on_state(state) {
   guard.state_changed(state);
-  if (state === 'pause' || state === 'ask') reader.wait(state);
   if (state === 'ended' && !failed) reader.ended();
   show_state(state);
   clearTimeout(ready_timer);
@@ -84,9 +92,8 @@ function show_state(state) {
   restart.hidden = state === 'ended' || failed;
 }
 
-function on_output(text) {
-  reader.output(text);
-}
+const on_output = (text) => reader.output(text);
+const on_event = (event) => reader.event(event);
 
 // Loading failures are told in Korean with a retry (notice.js); the terminal shows no developer's message.
 function on_failure() {
@@ -100,12 +107,12 @@ function on_failure() {
 // game is taken up where it stood, its screen drawn by the game itself (app.js, game.js).
 function new_game(resume = false) {
   if (game) {
-    screen.write('\r\n\x1b[2m────────── 새 게임 ──────────\x1b[0m\r\n\r\n');
+    const divider = '────────── 새 게임 ──────────';
+    screen.write(`\r\n\x1b[2m${divider}\x1b[0m\r\n\r\n`, `\n${divider}\n\n`);
     reader.new_game();
   }
-  answer = '';
   try {
-    game = app.start_game(screen, { on_state, on_output, on_failure }, { resume }); // app: journaled, resumed on load
+    game = app.start_game(screen, { on_state, on_output, on_event, on_failure }, { resume }); // app: journaled, resumed on load
   } catch {
     game = { state: () => 'ended', type() {}, transcript: () => '', waits: () => 0, loaded: Promise.resolve() };
     on_failure();
@@ -115,20 +122,11 @@ function new_game(resume = false) {
   if (term && !touch.matches) term.focus();
 }
 
-// Everything typed reaches the game; the page keeps the line typed at an ask, to read it back.
+// Everything typed reaches the game; what it took as an answer it tells the story itself.
 function type(text) {
   const state = game.state();
   if (state === 'ended') return;
   if (state === 'pause') reader.paused_by(text);
-  if (state === 'ask') {
-    for (const c of text) {
-      if (c === '\r') {
-        reader.answered(answer);
-        answer = '';
-      } else if (c === '\x7f' || c === '\b') answer = Array.from(answer).slice(0, -1).join('');
-      else if (c >= ' ') answer += c;
-    }
-  }
   game.type(text);
 }
 
@@ -159,7 +157,7 @@ for (const button of pad.querySelectorAll('button')) {
 const on_tap = () => {
   if (game.state() === 'pause') type('\r');
 };
-early_element.addEventListener('click', on_tap);
+early.addEventListener('click', on_tap);
 
 // The keys the terminal would give for a key event, for the moments before it is up.
 const early_keys = { Enter: '\r', Backspace: '\x7f', Escape: '\x1b' };
@@ -198,10 +196,12 @@ const show_focus = () => {
 // The terminal takes over what was drawn so far once it has loaded, after the game's first lines are up.
 async function take_terminal() {
   const { open_terminal } = await import('./terminal.js');
-  term = await open_terminal({ guard, type, on_tap, touch, reduced_motion, size: early.size() });
+  term = await open_terminal({ guard, type, on_tap, touch, reduced_motion, columns_of });
   for (const bytes of held) term.write(bytes);
   held = null;
+  cancelAnimationFrame(early_frame);
   term.write('', () => requestAnimationFrame(() => early.remove()));
+  terminal_up();
   term.scrollToBottom();
   if (!touch.matches) term.focus();
   term.textarea.addEventListener('focus', show_focus);

@@ -1,11 +1,10 @@
-// The terminal the story is drawn in, loaded once the game's first lines are up: xterm with the game's
-// widths, its size and font (layout.js), its touch scrollback, the key guard, the "맨 끝으로" and copy
-// controls, and where the keys go.
+// The terminal the story is drawn in, loaded once the game's first lines are up: xterm drawing characters as
+// wide as the game's line editor counts them, its size and font (layout.js), its touch scrollback, the key
+// guard, the "맨 끝으로" and copy controls, and where the keys go.
 import { Terminal } from './xterm.mjs';
 import { FitAddon } from './addon-fit.mjs';
 import { chosen_font, fallback_fonts, shipped_font, terminal_layout } from './layout.js';
 import { touch_scrollback } from './touch.js';
-import { use_widths } from './widths.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -19,18 +18,36 @@ function stylesheet(href) {
   });
 }
 
+// An xterm.js Unicode provider of the columns columns_of(code) gives; a character of no column joins the one
+// before it.
+function widths_provider(columns_of) {
+  return {
+    version: 'numeriad',
+    wcwidth: columns_of,
+    charProperties(code, preceding) {
+      let width = columns_of(code);
+      let join = width === 0 && preceding !== 0;
+      if (join) {
+        const before = (preceding >> 1) & 3;
+        if (before === 0) join = false;
+        else if (before > width) width = before;
+      }
+      return (width << 1) | (join ? 1 : 0);
+    },
+  };
+}
+
 // Opens the terminal in #terminal. The page (main.js) gives what it already does without one: the key
-// guard, `type` for what the player types, `state` for what the game waits for, and `on_tap` for a tap at a
-// pause. Resolves with the terminal once it has been opened and sized.
-export async function open_terminal({ guard, type, on_tap, touch, reduced_motion, size }) {
+// guard, `type` for what the player types, `on_tap` for a tap at a pause, and columns_of(code), the columns
+// of a character as the game counts them. Resolves with the terminal once it has been opened and sized.
+export async function open_terminal({ guard, type, on_tap, touch, reduced_motion, columns_of }) {
   await stylesheet('xterm.css');
   Terminal.strings.promptLabel = '게임 입력';
   const term = new Terminal({
-    allowProposedApi: true, // the game's width table
+    allowProposedApi: true, // the game's widths
     convertEol: true,
     cursorBlink: !reduced_motion.matches,
     scrollback: 5000,
-    ...size, // the plain text's columns and rows: the fit below then rarely has to draw it all again
     fontSize: chosen_font(),
     // The shipped font first, so the grid holds where the system has no Korean monospace font. Until it has
     // loaded the terminal measures its cells by the others, and again once it has.
@@ -39,12 +56,14 @@ export async function open_terminal({ guard, type, on_tap, touch, reduced_motion
   });
   const fit = new FitAddon();
   term.loadAddon(fit);
-  use_widths(term); // the columns the game's line editor counts, from the same Unicode data
+  term.unicode.register(widths_provider(columns_of));
+  term.unicode.activeVersion = 'numeriad';
   reduced_motion.addEventListener('change', () => (term.options.cursorBlink = !reduced_motion.matches));
 
   const screen = $('terminal');
   term.open(screen);
   const layout = terminal_layout(term, fit, { column: $('column'), smaller: $('smaller'), larger: $('larger') });
+  layout.apply(); // sized before the story so far is written into it, so that it is not drawn twice
   document.fonts.load(`16px ${shipped_font}`, '가A').then((faces) => {
     if (faces.length === 0 || term.options.fontFamily.startsWith(shipped_font)) return;
     term.options.fontFamily = `${shipped_font}, ${fallback_fonts}`;

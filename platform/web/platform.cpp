@@ -1,5 +1,6 @@
 // The platform layer for a browser page: a terminal on the page, with Asyncify suspending the game at each read.
 #include "console/platform.hpp"
+#include "console/utf8.hpp"
 
 #include <emscripten.h>
 
@@ -12,11 +13,10 @@ EM_JS(void, host_write, (const char* bytes, std::size_t n, bool game_output), {
 });
 
 // Suspends the game until the page has bytes typed, or until timeout_ms have passed (never when it is
-// negative); copies at most capacity of them and returns their count. The page is told what the game
-// waits for: "pause", "ask", or "" for the rest of a key.
-EM_ASYNC_JS(std::size_t, host_read, (unsigned char* buf, std::size_t capacity, int timeout_ms, int what), {
-    const kind = what === 0 ? "pause" : what === 3 ? "" : "ask";
-    const bytes = await Module.host.read(capacity, timeout_ms, kind);
+// negative); copies at most capacity of them and returns their count. What the game waits for the page
+// learns from the events below.
+EM_ASYNC_JS(std::size_t, host_read, (unsigned char* buf, std::size_t capacity, int timeout_ms), {
+    const bytes = await Module.host.read(capacity, timeout_ms);
     const n = Math.min(bytes.length, capacity);
     HEAPU8.set(bytes.subarray(0, n), buf);
     return n;
@@ -40,8 +40,6 @@ EM_JS(int, host_columns, (), { return Module.host.columns ? Module.host.columns(
 
 namespace numeriad::platform {
 
-static_assert(static_cast<int>(wait::pause) == 0 && static_cast<int>(wait::rest) == 3);
-
 // The page's terminal sends DEL for Backspace, and its lines are edited by the console kit, key by key.
 input start() { return {true, 0x7F, 0x15, 0x17}; }
 
@@ -61,9 +59,9 @@ bool write(text kind, const char* bytes, std::size_t n)
 }
 
 // The page never runs out of input: it waits for the next bytes for as long as the player takes.
-got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait what)
+got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait)
 {
-    return {got::event::bytes, host_read(buf, capacity, timeout_ms, static_cast<int>(what))};
+    return {got::event::bytes, host_read(buf, capacity, timeout_ms)};
 }
 
 // The page keeps keys typed ahead in order, as a terminal keeps them.
@@ -76,3 +74,24 @@ bool locale_is_utf8() { return true; }
 std::int64_t now_seconds() { return static_cast<std::int64_t>(host_now()); }
 
 } // namespace numeriad::platform
+
+// The columns a character takes, as the line editor counts them: the page's terminal draws by this, so a
+// wide character stands where the editor's cursor moves expect it (web/terminal.js).
+extern "C" EMSCRIPTEN_KEEPALIVE int numeriad_columns(std::uint32_t code)
+{
+    char bytes[4];
+    std::size_t n = 0;
+    if (code < 0x80) {
+        bytes[n++] = static_cast<char>(code);
+    } else {
+        const std::size_t length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        constexpr unsigned char lead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+        for (std::size_t i = length - 1; i > 0; --i) {
+            bytes[i] = static_cast<char>(0x80 | (code & 0x3F));
+            code >>= 6;
+        }
+        bytes[0] = static_cast<char>(lead[length] | code);
+        n = length;
+    }
+    return static_cast<int>(numeriad::utf8::columns(bytes, n));
+}

@@ -1,29 +1,18 @@
 // What a screen reader gets from the page, and how it looks for players who ask for less motion, forced
-// colours or plain contrast: the story log after a long run of dots and an answer, the figures by name, the
-// accessibility tree, axe-core at a pause and at a question, the cursor, the contrast of every control,
-// and the quiet state cue outside the terminal's text.
+// colours or plain contrast: the story log after a long run of dots and answers, the figures by name, each
+// answer read back as the game took it, the accessibility tree, axe-core at a pause and at a question, the
+// cursor, the contrast of every control, and the quiet state cue outside the terminal's text.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { describe, it } from 'node:test';
-import { fileURLToPath } from 'node:url';
-import { game_pages, look, native } from './harness.mjs';
-import { routes } from './player.mjs';
+import { game_pages, last_line, look, native, native_wait, next_wait } from './harness.mjs';
+import { answer_for, routes } from './player.mjs';
 import { play_until, to_ask } from './page.mjs';
-import { figures } from '../figures.js';
 
 const axe_path = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const phone = { viewport: { width: 390, height: 844 }, touch: true };
-
-// The figures as the game's catalogue holds them: name of the array -> its lines.
-function catalogue() {
-  const source = readFileSync(fileURLToPath(new URL('../../console/figures.cpp', import.meta.url)), 'utf8');
-  const found = new Map();
-  for (const [, name, body] of source.matchAll(/string_view (\w+)_lines\[\] = \{([^}]*)\};/g)) {
-    found.set(name, [...body.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map(([, text]) => text.replace(/\\n$/, '')));
-  }
-  return found;
-}
+const prologue = '\n'.repeat(15); // Enter at every pause before the start prompt
+const start_prompt = last_line(native_wait(prologue));
 
 async function run_axe(page) {
   await page.addScriptTag({ path: axe_path });
@@ -65,49 +54,65 @@ function contrast_in_page(page) {
 describe('the page for screen readers, motion and colour', () => {
   const open_page = game_pages();
 
-  it('names every figure of the game’s catalogue, and turns each into one entry of the story', async () => {
-    const cpp = catalogue();
-    assert.equal(cpp.size, figures.length);
-    const ours = figures.map(([, lines]) => JSON.stringify(lines)).sort();
-    assert.deepEqual([...cpp.values()].map((lines) => JSON.stringify(lines)).sort(), ours);
-    const page = await open_page();
-    const entries = await page.evaluate(async () => {
-      const { story_reader } = await import('./reader.js');
-      const { figures } = await import('./figures.js');
-      const log = document.createElement('div');
-      const reader = story_reader(log);
-      for (const [, lines] of figures) reader.output(['before', ...lines, 'after'].join('\n') + '\n');
-      reader.wait('pause');
-      return [...log.children].map((e) => e.textContent);
-    });
-    const expected = figures.flatMap(([name]) => ['before', `그림: ${name}`, 'after']);
-    assert.deepEqual(entries, [...expected, '멈춤']);
-    await page.context().close();
-  });
-
   it('tells the story after a long run of dots and answers: one entry for the run, figures by name, questions and answers', async () => {
     const page = await open_page();
-    const given = await play_until(page, routes.mercy, '무언가 기운이 심상치 않다.');
+    // Up to the first run of ten or more same lines that another line has ended; its first line may begin
+    // with the echo of the k that answered the pause before it.
+    const long_run = /(?:^|\n)k?([^\n]+)\n((?:\1\n){9,})(?!\1\n)([^\n]+)\n/;
+    const given = await play_until(page, routes.mercy, ({ transcript }) => long_run.test(transcript));
     const { transcript } = await look(page);
-    assert.equal(transcript, native(given).slice(0, transcript.length));
-    const dots = transcript.match(/(?:\.\.\.\n)+무언가 기운이/)[0].split('\n').length - 1;
-    assert.ok(dots >= 10, `${dots} lines of dots`);
+    assert.equal(transcript + '\n', native(given));
+    const [, repeated, more, after] = transcript.match(long_run);
+    const count = 1 + more.split('\n').length - 1;
     const story = await page.locator('#story > *').allTextContents();
-    const run = story.findLastIndex((entry) => entry.startsWith('...'));
-    assert.equal(story[run], `... (${dots}줄 반복)`);
-    assert.equal(story[run + 1], '무언가 기운이 심상치 않다.');
-    assert.ok(story.includes('그림: 스타핸드'), 'the last fight’s figure by its name');
+    const run = story.findLastIndex((entry) => entry.startsWith(`${repeated} (`));
+    assert.equal(story[run], `${repeated} (${count}줄 반복)`);
+    assert.equal(story[run + 1], after);
+    const figures = story.filter((entry) => entry.startsWith('그림: '));
+    assert.ok(figures.length >= 3 && figures.every((entry) => /^그림: [^\d@]+$/.test(entry)), JSON.stringify(figures));
     const digits = story.filter((entry) => /@|00/.test(entry) && !/^(질문|답): /.test(entry));
     assert.deepEqual(digits, [], 'no figure read as digits');
-    const questions = story.filter((entry) => entry.startsWith('질문: '));
-    assert.ok(questions.some((q) => /^질문: \d+ \+ \d+ = (\?!)+$/.test(q)), JSON.stringify(questions));
-    const ask = story.findLastIndex((entry) => entry === '질문: 자비...1 처형...0');
-    assert.equal(story[ask + 1], '답: 1', 'the answer entered, read back');
+    // Every question as the player reads it, and after it the answer the game took: the one typed.
+    const questions = story.flatMap((entry, at) => (entry.startsWith('질문: ') ? [at] : []));
+    assert.ok(questions.some((at) => /^질문: \d+ \+ \d+ = (\?!)+$/.test(story[at])), JSON.stringify(questions));
+    for (const at of questions) {
+      assert.equal(story[at + 1], `답: ${answer_for(story[at].slice('질문: '.length), routes.mercy)}`, story[at]);
+    }
     assert.ok(story.includes('멈춤'));
     assert.ok(!story.some((entry) => entry.startsWith('k')), 'no echo of a pause key');
     assert.equal(await page.getAttribute('#story', 'role'), 'log');
     await page.context().close();
   });
+
+  // The keys typed at the start prompt, and the line the game takes from them: its line editor's Backspace,
+  // Ctrl-U and Ctrl-W, and the ASCII it reads full-width digits and minus signs as.
+  const typed_answers = [
+    [['1', '2', 'Backspace', 'Backspace', '7', 'Control+U', { text: '１' }], '1'],
+    [[{ text: '12 34' }, 'Control+W', 'Backspace'], '12'],
+    [[{ text: '－１' }], '-1'],
+    [[{ text: '\u2212１' }], '-1'],
+    [[{ text: '０' }], '0'],
+  ];
+  for (const [keys, taken] of typed_answers) {
+    it(`reads back ${JSON.stringify(taken)} for ${keys.map((key) => key.text ?? key).join(' ')}, as the game took it`, async () => {
+      const page = await open_page();
+      await to_ask(page);
+      const { waits } = await look(page);
+      for (const key of keys) {
+        if (key.text) await page.keyboard.insertText(key.text);
+        else await page.keyboard.press(key);
+      }
+      await page.keyboard.press('Enter');
+      await next_wait(page, waits);
+      const story = await page.locator('#story > *').allTextContents();
+      const asked = story.lastIndexOf(`질문: ${start_prompt}`);
+      assert.equal(story[asked + 1], `답: ${taken}`);
+      // The game went on as it does for that line.
+      const { state, transcript } = await look(page);
+      assert.equal(state === 'ended' ? transcript : transcript + '\n', native(prologue + taken + '\n'));
+      await page.context().close();
+    });
+  }
 
   for (const [name, options] of [['a desktop', {}], ['a phone', phone]]) {
     it(`shows ${name}’s accessibility tree and passes axe-core at a pause and at a question`, async () => {
@@ -120,10 +125,11 @@ describe('the page for screen readers, motion and colour', () => {
       if (options.touch) assert.match(tree, /button "다음 ▶"(?! \[disabled\])/);
       await to_ask(page);
       const at_ask = await page.locator('body').ariaSnapshot();
-      assert.match(at_ask, /질문: 예\.\.\.1 아니요\.\.\.0/);
+      assert.ok(at_ask.includes(`질문: ${start_prompt}`), at_ask);
       if (options.touch) assert.match(at_ask, /button "다음 ▶" \[disabled\]/);
       // The terminal's drawn rows are no second copy of the story.
-      assert.equal(at_ask.split('PLEASE PRESS ENTER KEY....').length - 1, 1);
+      const first_line = native_wait('').split('\n')[0];
+      assert.equal(at_ask.split(first_line).length - 1, 1);
       assert.deepEqual(await run_axe(page), [], 'at a question');
       await page.context().close();
     });
@@ -135,7 +141,7 @@ describe('the page for screen readers, motion and colour', () => {
     assert.equal(await page.locator('.xterm #cue').count(), 0);
     await to_ask(page);
     assert.equal(await page.textContent('#cue'), '? 답을 입력하고 Enter');
-    assert.equal((await look(page)).transcript + '\n', native('\n'.repeat(15)));
+    assert.equal((await look(page)).transcript + '\n', native(prologue));
     await page.context().close();
   });
 

@@ -9,10 +9,10 @@ import { execFileSync } from 'node:child_process';
 import { gzipSync } from 'node:zlib';
 import { after, describe, it } from 'node:test';
 import { chromium } from 'playwright-core';
-import { chromium_path, launch, look, native, next_wait, open_game, second, serve, served_browser, site } from './harness.mjs';
+import { chromium_path, launch, look, native, native_wait, next_wait, open_game, second, serve, served_browser, site } from './harness.mjs';
 import { answer_for } from './player.mjs';
 
-const opening = 'PLEASE PRESS ENTER KEY....\n\n';
+const opening = native_wait(''); // the game's first screen
 const journal_key = (path) => `numeriad:journal:${path}`;
 
 // Presses a key at each of n pauses; what a pipe is given for them.
@@ -172,6 +172,7 @@ describe('the page as an app', () => {
     ['a record that is not JSON', () => '{"version":1,"reads":'],
     ['a record that replays elsewhere', (text) => text.replace(/"hash":\d+/, '"hash":7')],
     ['a record with a changed key', (text) => text.replace('"x"', '"7"')],
+    ['a record written by another version of the page', (text) => text.replace('"version":1,', '"version":2,')],
   ]) {
     it(`drops ${damage} with a note and starts a new game`, async () => {
       const page = await open_page();

@@ -1,11 +1,12 @@
 // The console exchanges on the page, with real key events: pauses, asks, type-ahead and paste, Hangul
-// from an input method, the end of a game and a new one; at a fixed second the transcript is exactly
-// what the native game writes over a pipe for the same keys and lines.
+// from an input method, wide characters drawn where the line editor counts them, the end of a game and a
+// new one; at a fixed second the transcript is exactly what the native game writes over a pipe for the
+// same keys and lines.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { game_pages, look, native, next_wait } from './harness.mjs';
+import { game_pages, look, native, native_wait, next_wait } from './harness.mjs';
 
-const opening = 'PLEASE PRESS ENTER KEY....\n\n';
+const opening = native_wait(''); // the game's first screen
 
 // Presses each key at a pause, checking it was taken as exactly one key; what a pipe is given for them
 // (the key itself when it shows, a line break when it shows nothing).
@@ -72,7 +73,6 @@ describe('the console on the page', () => {
     given += '0\n';
     const { state, transcript } = await look(page);
     assert.equal(state, 'ended');
-    assert.ok(transcript.includes('당신은 트랭귤러에게 당했다!\n'));
     assert.equal(transcript.split(opening).length, 3); // the game began twice
     assert.equal(transcript, native(given));
     await page.context().close();
@@ -104,7 +104,7 @@ describe('the console on the page', () => {
     assert.deepEqual(await look(page), { state: 'pause', waits: 1, transcript: opening });
     await ime.send('Input.insertText', { text: '한' });
     await next_wait(page, 1);
-    assert.ok((await look(page)).transcript.startsWith(opening + '한에필로그\n'));
+    assert.equal((await look(page)).transcript, native_wait('한'));
     const given = '한' + (await press_at_pauses(page, Array(14).fill('Enter')));
 
     // At an ask: a composed syllable is echoed whole; Backspace takes it back with both its columns, so
@@ -150,7 +150,7 @@ describe('the console on the page', () => {
     assert.deepEqual(await look(page), { state: 'pause', waits: 1, transcript: opening });
     await page.keyboard.press('k'); // the terminal has the keys again
     await next_wait(page, 1);
-    assert.ok((await look(page)).transcript.startsWith(opening + 'k에필로그'));
+    assert.equal((await look(page)).transcript, native_wait('k'));
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -159,7 +159,37 @@ describe('the console on the page', () => {
     const page = await open_page();
     await press_at_pauses(page, ['Enter', 'Enter']);
     const story = await page.locator('[role="log"] p').allTextContents();
-    assert.deepEqual(story, ['PLEASE PRESS ENTER KEY....', '에필로그', '아주 오래된 고대 도시, 미스매스...']);
+    const lines = native_wait('\n\n').split('\n').filter((line) => line !== '');
+    assert.ok(lines.length >= 3, JSON.stringify(lines));
+    assert.deepEqual(story, lines);
+    await page.context().close();
+  });
+
+  it('draws U+1F7E5 and U+1FAE0 in two columns, as Hangul, and a letter in one, as the line editor counts them', async () => {
+    const page = await open_page();
+    await press_at_pauses(page, Array(15).fill('Enter'));
+    assert.equal((await look(page)).state, 'ask');
+    // Where the cursor stands, in pixels from the left, once what was typed is drawn.
+    const cursor_left = () =>
+      page.evaluate(async () => {
+        for (let i = 0; i < 3; ++i) await new Promise((done) => setTimeout(() => requestAnimationFrame(done)));
+        return document.querySelector('.xterm-cursor').getBoundingClientRect().left;
+      });
+    const start = await cursor_left();
+    const after = async (text) => {
+      await page.keyboard.insertText(text);
+      const left = await cursor_left();
+      await page.keyboard.press('Backspace');
+      assert.ok(Math.abs((await cursor_left()) - start) < 1, `Backspace takes ${text} back`);
+      return left - start;
+    };
+    const letter = await after('a');
+    assert.ok(letter > 0);
+    const columns = async (text) => Math.round((await after(text)) / letter);
+    assert.equal(await columns('가'), 2);
+    assert.equal(await columns('\u{1F7E5}'), 2);
+    assert.equal(await columns('\u{1FAE0}'), 2, 'U+1FAE0, an emoji of Unicode 14');
+    assert.deepEqual(page.errors, []);
     await page.context().close();
   });
 });

@@ -151,3 +151,14 @@ export function native(input) {
   if (run.status !== 0) throw new Error(`native numeriad ended with ${run.status}: ${run.stderr}`);
   return run.stdout.toString('utf8');
 }
+
+// What the native game has written when it waits for more than `given`: its output for that input, but the
+// line break it writes once the input has run out.
+export function native_wait(given) {
+  const output = native(given);
+  if (!output.endsWith('\n')) throw new Error(`the native game did not wait after ${JSON.stringify(given)}`);
+  return output.slice(0, -1);
+}
+
+// The last line of a text, line breaks at its end aside.
+export const last_line = (text) => text.replace(/\n+$/, '').split('\n').pop();

@@ -2,11 +2,15 @@
 // pause into the question, keys that reach the game after a click elsewhere, and copying a selection.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { game_pages, look, native, next_wait } from './harness.mjs';
+import { game_pages, last_line, look, native, native_wait, next_wait } from './harness.mjs';
 import { routes, solve } from './player.mjs';
-import { drawn, hold, play_until, to_ask } from './page.mjs';
+import { before_a_sum, drawn, hold, play_until, to_ask } from './page.mjs';
 
 const divider = '────────── 새 게임 ──────────';
+const opening = native_wait(''); // the game's first screen
+const first_line = opening.split('\n')[0];
+const quitting = '\n'.repeat(15) + '0\n'; // through the prologue, and 0 at the start prompt
+const start_prompt = last_line(native_wait('\n'.repeat(15)));
 
 // Quits at the start prompt: 15 Enters through the prologue, then 0 and Enter, the Enter held for `repeats`
 // auto-repeats (0: a plain press).
@@ -32,27 +36,26 @@ describe('keys on the page', () => {
     await quit(page, 40); // held for about 1.6 s, well past the moment the offer waits
     await page.waitForTimeout(100);
     assert.equal((await look(page)).state, 'ended', 'the held Enter started nothing');
-    const ended = (await look(page)).transcript;
-    assert.ok(ended.endsWith('예...1 아니요...0\n'));
+    assert.equal((await look(page)).transcript, native(quitting));
 
     await page.keyboard.press('Enter');
     await next_wait(page, 0);
-    assert.equal((await look(page)).transcript, 'PLEASE PRESS ENTER KEY....\n\n');
+    assert.equal((await look(page)).transcript, opening);
     // The ended game is still on the terminal, above a divider, and in the story for screen readers.
     const { rows } = await drawn(page);
     const at = rows.lastIndexOf(divider);
     assert.ok(at > 0, JSON.stringify(rows.slice(-6)));
-    assert.ok(rows.slice(0, at).some((row) => row === '예...1 아니요...0'), 'the last question of the ended game');
-    assert.equal(rows.slice(at + 1).find((row) => row !== ''), 'PLEASE PRESS ENTER KEY....');
+    assert.ok(rows.slice(0, at).some((row) => row === start_prompt), 'the last question of the ended game');
+    assert.equal(rows.slice(at + 1).find((row) => row !== ''), first_line);
     const story = await page.locator('#story > *').allTextContents();
-    assert.deepEqual(story.slice(-6), ['질문: 예...1 아니요...0', '답: 0', '게임이 끝났습니다.', '새 게임', 'PLEASE PRESS ENTER KEY....', '멈춤']);
+    assert.deepEqual(story.slice(-6), [`질문: ${start_prompt}`, '답: 0', '게임이 끝났습니다.', '새 게임', first_line, '멈춤']);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
 
   it('takes no auto-repeat of a key held from the last pause into the answer; fresh presses make the answer', async () => {
     const page = await open_page();
-    const given = await play_until(page, routes.mercy, '트랭귤러:나는 죽음이다!!!');
+    const given = await play_until(page, routes.mercy, before_a_sum);
     const { waits } = await look(page);
     // Held from the pause before the sum until well after the sum is asked.
     await hold(page, { key: 'k', code: 'KeyK', text: 'k', repeats: 25, ms: 30 });
@@ -66,7 +69,6 @@ describe('keys on the page', () => {
     await page.keyboard.press('Enter');
     await next_wait(page, waits + 1);
     const after = (await look(page)).transcript;
-    assert.ok(!after.includes('당했다'), `the right sum won: ${after.slice(-200)}`);
     // The native game, given one k at that pause and the answer, writes the same.
     assert.equal(after + '\n', native(given + 'k' + answer + '\n'));
     await page.context().close();
@@ -78,7 +80,7 @@ describe('keys on the page', () => {
     await page.click('h1');
     await page.keyboard.press('k');
     await next_wait(page, 1);
-    assert.ok((await look(page)).transcript.startsWith('PLEASE PRESS ENTER KEY....\n\nk에필로그\n'));
+    assert.equal((await look(page)).transcript, native_wait('k'));
 
     await page.keyboard.press('Tab'); // away from the terminal
     await page.locator('#focus-note').waitFor({ state: 'visible', timeout: 2000 }); // told at once, or nearly
@@ -90,7 +92,7 @@ describe('keys on the page', () => {
     await page.locator('#focus-note').waitFor({ state: 'visible', timeout: 2000 }); // told at once, or nearly
     await page.keyboard.press('j'); // anywhere outside a control
     await next_wait(page, 2);
-    assert.match((await look(page)).transcript, /k에필로그\n+j아주 오래된 고대 도시, 미스매스\.\.\.\n+$/);
+    assert.equal((await look(page)).transcript, native_wait('kj'));
     assert.equal(await page.isVisible('#focus-note'), false);
     await page.evaluate(() => document.activeElement.blur());
     await page.keyboard.press('Enter'); // a key with no text of its own, too
@@ -111,8 +113,8 @@ describe('keys on the page', () => {
     await page.mouse.up();
     await page.keyboard.press('Control+c');
     await page.waitForTimeout(100);
-    assert.equal((await page.evaluate(() => navigator.clipboard.readText())).trim(), 'PLEASE PRESS ENTER KEY....');
-    assert.deepEqual(await look(page), { state: 'pause', waits: 1, transcript: 'PLEASE PRESS ENTER KEY....\n\n' });
+    assert.equal((await page.evaluate(() => navigator.clipboard.readText())).trim(), first_line);
+    assert.deepEqual(await look(page), { state: 'pause', waits: 1, transcript: opening });
     await page.keyboard.press('Meta+c'); // the same on a Mac
     assert.equal((await look(page)).waits, 1);
     await page.context().close();

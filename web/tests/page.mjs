@@ -1,7 +1,7 @@
 // What the page's own suites share: reaching a given point of a game, the terminal's rows as drawn, and
 // touch and key events sent through the DevTools protocol as a phone and a keyboard send them.
-import { look, next_wait } from './harness.mjs';
-import { keyboard, play } from './player.mjs';
+import { last_line, look, native_wait, next_wait } from './harness.mjs';
+import { keyboard, play, solve } from './player.mjs';
 
 // Presses Enter at each pause until the game asks (the first ask is the start prompt).
 export async function to_ask(page) {
@@ -14,19 +14,21 @@ export async function to_ask(page) {
   throw new Error('no ask within 100 pauses');
 }
 
-// Plays the route with the keyboard until the transcript holds `text`, at the wait where it first does; what
-// the native game is given for the same keys and lines.
-export async function play_until(page, route, text) {
+// Plays the route with the keyboard until `reached` holds at a wait, given { state, transcript, typed } there
+// (typed: what the native game is given for the same keys and lines so far); that typed.
+export async function play_until(page, route, reached) {
   const stop = new Error('reached');
-  const reached = async (page) => (await look(page)).transcript.includes(text);
   let typed = '';
+  const check = async (page) => {
+    if (await reached({ ...(await look(page)), typed })) throw stop;
+  };
   const input = {
     async pause(page) {
-      if (await reached(page)) throw stop;
+      await check(page);
       return (typed += await keyboard.pause(page)).slice(-1);
     },
     async line(page, line) {
-      if (await reached(page)) throw stop;
+      await check(page);
       const given = await keyboard.line(page, line);
       typed += given;
       return given;
@@ -38,8 +40,11 @@ export async function play_until(page, route, text) {
     if (error !== stop) throw error;
     return typed;
   }
-  throw new Error(`the game ended without showing ${text}`);
+  throw new Error('the game ended before the point sought');
 }
+
+// For play_until: a pause after which, natively, the game asks a sum; the first fight's is the first.
+export const before_a_sum = ({ state, typed }) => state === 'pause' && solve(last_line(native_wait(typed + '\n'))) !== null;
 
 // The terminal as drawn: its rows' text, top to bottom, and where they are on the page.
 export const drawn = (page) =>

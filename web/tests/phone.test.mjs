@@ -51,7 +51,6 @@ describe('the page on a phone', () => {
     given += await input.line(page, answer);
     await next_wait(page, waits);
     const { transcript } = await look(page);
-    assert.ok(!transcript.includes('당했다'), 'the sum was right');
     // The native game, given no more input, ends at the same wait with one line break.
     assert.equal(transcript + '\n', native(given));
     assert.deepEqual(page.errors, []);

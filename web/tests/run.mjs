@@ -8,5 +8,4 @@ import './keys.test.mjs';
 import './access.test.mjs';
 import './failures.test.mjs';
 import './app.test.mjs';
-import './widths.test.mjs';
 import './early.test.mjs';

@@ -3,11 +3,11 @@
 // and rotation, a centred column on a wide screen, and the player's own font size, remembered.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { game_pages } from './harness.mjs';
+import { game_pages, native_wait } from './harness.mjs';
 import { drawn, to_ask } from './page.mjs';
 
-const question = '예...1 아니요...0';
-const before_question = '계속하시겠습니까..?!';
+// The start prompt, and the line the game shows before it.
+const [before_question, question] = native_wait('\n'.repeat(15)).replace(/\n+$/, '').split('\n').slice(-2);
 
 // [width, height, touch, the fewest rows]; each size also turned the other way.
 const screens = [

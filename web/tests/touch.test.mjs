@@ -3,9 +3,9 @@
 // end, and a long press selects a line to copy.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { game_pages, look, next_wait } from './harness.mjs';
+import { game_pages, last_line, look, next_wait } from './harness.mjs';
 import { routes } from './player.mjs';
-import { drag, drawn, play_until } from './page.mjs';
+import { before_a_sum, drag, drawn, play_until } from './page.mjs';
 
 const phone = { viewport: { width: 390, height: 844 }, touch: true };
 
@@ -21,7 +21,7 @@ async function middle(page) {
 // A phone page at the first fight's pause before its sum, with more story than the screen holds.
 async function at_first_fight(open_page) {
   const page = await open_page(phone);
-  await play_until(page, routes.mercy, '트랭귤러:나는 죽음이다!!!');
+  await play_until(page, routes.mercy, before_a_sum);
   assert.equal((await look(page)).state, 'pause');
   return page;
 }
@@ -89,7 +89,8 @@ describe('touch scrollback on a phone', () => {
   it('selects the line under a long press, for the copy button', async () => {
     const page = await at_first_fight(open_page);
     const { rows, boxes } = await drawn(page);
-    const at = rows.findLastIndex((row) => row.endsWith('트랭귤러:나는 죽음이다!!!')); // after the pause key's echo
+    const line = last_line((await look(page)).transcript);
+    const at = rows.findLastIndex((row) => row === line);
     const cdp = await page.context().newCDPSession(page);
     const point = [{ x: boxes[at].left + 20, y: (boxes[at].top + boxes[at].bottom) / 2, id: 1 }];
     const { waits } = await look(page);
