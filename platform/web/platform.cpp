@@ -64,9 +64,9 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait)
     return {got::event::bytes, host_read(buf, capacity, timeout_ms)};
 }
 
-// The page keeps keys typed ahead in order, as a terminal keeps them.
 std::size_t columns() { return static_cast<std::size_t>(host_columns()); }
 
+// The page keeps keys typed ahead in order, as a terminal keeps them.
 void drop_input() {}
 
 bool locale_is_utf8() { return true; }
