@@ -30,6 +30,17 @@ std::string marked;
 std::string bare;
 std::size_t write_count = 0;
 std::string echo_record;
+// What the kit told, kept without an allocation of its own each (a benchmark plays thousands of games
+// over this console): the texts one after another in told_texts, and events() spells them out when asked.
+struct told_entry {
+    platform::event::kind what;
+    std::size_t text_at;
+    std::size_t text_size;
+    std::size_t at;
+    std::size_t length;
+};
+std::vector<told_entry> told_log;
+std::string told_texts;
 std::vector<scripted::told> told_list;
 
 // A line read hands over at most this much, as a line reader with a buffer of its size would.
@@ -126,7 +137,8 @@ void stop() {}
 
 void tell(const event& what)
 {
-    told_list.push_back({what.what, std::string(what.text), bare.size() + what.pending, what.length});
+    told_log.push_back({what.what, told_texts.size(), what.text.size(), bare.size() + what.pending, what.length});
+    told_texts += what.text;
 }
 
 bool write(text kind, const char* bytes, std::size_t n)
@@ -188,7 +200,8 @@ void load(bool as_terminal, std::string_view k, std::string_view l, std::int64_t
     bare.clear();
     write_count = 0;
     echo_record.clear();
-    told_list.clear();
+    told_log.clear();
+    told_texts.clear();
     start_console();
     reset_console();
 }
@@ -211,7 +224,13 @@ void begin_reads(std::vector<std::string> reads, bool as_terminal, std::int64_t 
 }
 
 const std::string& echoed() { return echo_record; }
-const std::vector<told>& events() { return told_list; }
+const std::vector<told>& events()
+{
+    told_list.clear();
+    for (const told_entry& e : told_log)
+        told_list.push_back({e.what, told_texts.substr(e.text_at, e.text_size), e.at, e.length});
+    return told_list;
+}
 
 void PrintTo(const told& e, std::ostream* os)
 {
