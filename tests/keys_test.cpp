@@ -65,7 +65,7 @@ const key_case key_cases[] = {
     {"Alt-Enter and Alt-Backspace", {"\x1b\r\x1b\x7f"}, {"\x1b\r", "\x1b\x7f"}, {"\x1b", "\r", "\x1b", "\x7f"}},
     {"Alt-\\: ESC and a backslash", {"\x1b\\z"}, {"\x1b\\", "z"}, {"\x1b", "\\", "z"}},
     {"CSI with a private marker ?", {"\x1b[?25hz"}, {"\x1b[?25h", "z"}, {"\x1b", "[", "?", "2", "5", "h", "z"}},
-    {"CSI with a private marker <", {"\x1b[<0;12;7mz"}, {"\x1b[<0;12;7m", "z"}, {}},
+    {"CSI with a private marker <", {"\x1b[<1uz"}, {"\x1b[<1u", "z"}, {}},
     {"CSI with an intermediate", {"\x1b[?2004;1$yz"}, {"\x1b[?2004;1$y", "z"}, {}},
     {"CSI with a parameter after its intermediate", {"\x1b[1$2yz"}, {"\x1b[1$2y", "z"}, {}},
     {"CSI broken by another ESC", {"\x1b[1\x1b[A"}, {"\x1b[1", "\x1b[A"}, {}},
@@ -93,6 +93,42 @@ const key_case key_cases[] = {
     {"Hangul cut off by the end of input", {"\xea\xb0"}, {"\xea\xb0"}, {"\xea\xb0"}},
     {"a CSI cut off by the end of input", {"\x1b[1;"}, {"\x1b[1;"}, {"\x1b", "[", "1", ";"}},
     {"an OSC cut off by the end of input", {"\x1b]0;ti"}, {"\x1b]0;ti"}, {}},
+    // Reports a terminal sends on its own are read whole and are no keys; on a pipe they are characters.
+    {"focus in and out between keys", {"a\x1b[Ib\x1b[Oc"}, {"a", "b", "c"}, {"a", "\x1b", "[", "I", "b", "\x1b", "[", "O", "c"}},
+    {"an X10 mouse report", {"\x1b[M !!z"}, {"z"}, {"\x1b", "[", "M", " ", "!", "!", "z"}},
+    {"an X10 mouse report of digits and a break", {"\x1b[M5\r9z"}, {"z"}, {"\x1b", "[", "M", "5", "\r", "9", "z"}},
+    {"an X10 mouse report of bytes above ASCII and NUL", {std::string("\x1b[M\xff\x80\0z", 7)}, {"z"}, {}},
+    {"an X10 mouse report of ESC bytes", {"\x1b[M\x1b\x1b\x1bz"}, {"z"}, {}},
+    {"an X10 mouse report split across reads", {"\x1b[", "M", " ", "!!", "z"}, {"z"}, {}},
+    {"an X10 mouse report cut off", {"\x1b[M a", "", "z"}, {"\x1b[M a", "z"}, {}},
+    {"SGR mouse, pressed and released", {"\x1b[<0;12;7M\x1b[<0;12;7mz"}, {"z"}, {}},
+    {"SGR mouse longer than a key", {"\x1b[<35;1234;567Mz"}, {"z"}, {}},
+    {"SGR mouse cut off by a control byte, then one whole", {"\x1b[<0;1\r\x1b[<0;1;1M"}, {"\x1b[<0;1", "\r"}, {}},
+    {"urxvt mouse", {"\x1b[32;10;5Mz"}, {"z"}, {}},
+    {"paste markers around text", {"\x1b[200~12\x1b[201~z"}, {"1", "2", "z"}, {"\x1b", "[", "2", "0", "0", "~", "1", "2", "\x1b", "[", "2", "0", "1", "~", "z"}},
+    {"a function key beside a paste marker", {"\x1b[202~\x1b[201~\x1b[20~"}, {"\x1b[202~", "\x1b[20~"}, {}},
+    {"a cursor position report", {"\x1b[24;80Rz"}, {"z"}, {}},
+    {"DEC's cursor position report", {"\x1b[?24;80;1Rz"}, {"z"}, {}},
+    {"Shift-F3, then a report at row 1", {"\x1b[1;2R\x1b[1;1R\x1b[1;17Rz"}, {"\x1b[1;2R", "z"}, {}},
+    {"primary and secondary device attributes", {"\x1b[?62;22c\x1b[>1;10;0cz"}, {"z"}, {}},
+    {"reports one after another, then a key", {"\x1b[I\x1b[<0;1;1M\x1b[M !!\x1b[200~\x1b[201~\x1b[Ok"}, {"k"}, {}},
+    {"a report, then the end of input", {"\x1b[O"}, {}, {"\x1b", "[", "O"}},
+    // At a terminal a byte 0x80..0xBF that no character has begun is a C1 control.
+    {"an 8-bit CSI", {"\x9b" "A" "z"}, {"\x9b" "A", "z"}, {"\x9b", "A", "z"}},
+    {"an 8-bit CSI with parameters, split", {"\x9b" "1;", "5C"}, {"\x9b" "1;5C"}, {"\x9b", "1", ";", "5", "C"}},
+    {"an 8-bit CSI cut off by Hangul", {"\x9b" "1" + hangul}, {"\x9b" "1", hangul}, {}},
+    {"8-bit reports", {"\x9bI\x9b<0;3;4m\x9bM !!\x9b" "200~z"}, {"z"}, {}},
+    {"an 8-bit SS3", {"\x8fPz"}, {"\x8fP", "z"}, {"\x8f", "P", "z"}},
+    {"SS3 M is keypad Enter, no mouse report", {"\x8fM !\x1bOM!"}, {"\x8fM", " ", "!", "\x1bOM", "!"}, {}},
+    {"an 8-bit OSC to the 8-bit ST", {"\x9d" "0;t\x9cz"}, {"\x9d" "0;t\x9c", "z"}, {"\x9d", "0", ";", "t", "\x9c", "z"}},
+    {"an 8-bit OSC to BEL and to ST", {"\x9d" "0;t\x07\x9d" "1;u\x1b\\z"}, {"\x9d" "0;t\x07", "\x9d" "1;u\x1b\\", "z"}, {}},
+    {"an 8-bit DCS to the 8-bit ST, split", {"\x90" "1$r", "q", "\x9c" "z"}, {"\x90" "1$rq\x9c", "z"}, {}},
+    {"an 8-bit APC through a BEL", {"\x9fGi=1\x07;OK\x9cz"}, {"\x9fGi=1\x07;OK\x9c", "z"}, {}},
+    {"an 8-bit PM and SOS", {"\x9e" "a\x9c\x98" "b\x1b\\z"}, {"\x9e" "a\x9c", "\x98" "b\x1b\\", "z"}, {}},
+    {"an 8-bit string cut off by a sequence", {"\x9d" "0;t\x1b[Az"}, {"\x9d" "0;t\x1b[A", "z"}, {}},
+    {"ST alone is a key, then an 8-bit CSI", {"\x9c\x9b" "A"}, {"\x9c", "\x9b" "A"}, {"\x9c", "\x9b", "A"}},
+    {"a character whose continuation is CSI's byte", {"\xe2\x9b\x94\x9b" "A"}, {"\xe2\x9b\x94", "\x9b" "A"}, {"\xe2\x9b\x94", "\x9b", "A"}},
+    {"an OSC begun by ESC holds a continuation like ST's", {"\x1b]2;\xea\xb2\x9c\x07\x9b" "A"}, {"\x1b]2;\xea\xb2\x9c\x07", "\x9b" "A"}, {}},
     // At a terminal a line break is one key however it comes: CR, LF, CR LF, LF CR or CR NUL.
     {"CR LF", {"\r\na"}, {"\r", "a"}, {}},
     {"LF CR", {"\n\ra"}, {"\n", "a"}, {}},
@@ -211,6 +247,51 @@ TEST(TerminalInput, ALineBreakOfTwoBytesNeverAnswersThePauseAfterIt)
             EXPECT_EQ(a, 104);
             EXPECT_EQ(scripted::output(), "이겼다!\n" + std::string(then_key ? "k" : "\n")) << ::testing::PrintToString(pasted);
         }
+    }
+}
+
+TEST(TerminalInput, ReportsNeitherAnswerAPauseNorTypeIntoAnAnswer)
+{
+    // Each report comes between keys: at a pause it is dropped and the pause waits on (its read told as
+    // the pause again), at an ask it puts nothing into the answer.
+    const std::string reports[] = {
+        "\x1b[I", "\x1b[O", "\x1b[200~", "\x1b[201~", "\x1b[M 55", "\x1b[M\r\r\r", "\x1b[<0;15;5M",
+        "\x1b[<0;15;5m", "\x1b[1;5;9M", "\x1b[12;40R", "\x1b[?62;22c", "\x1b[>0;95;0c", "\x9bI", "\x9bM 55",
+    };
+    for (const std::string& report : reports) {
+        const std::string name = ::testing::PrintToString(report);
+        scripted::begin_terminal(report + "k");
+        ASSERT_TRUE(scripted::finishes([] { pause(); })) << name;
+        EXPECT_EQ(scripted::transcript(), "[pause][pause]k") << name;
+
+        scripted::begin_terminal("1" + report + "2\r");
+        answer a;
+        ASSERT_TRUE(scripted::finishes([&] { ask(a); })) << name;
+        EXPECT_EQ(a, 12) << name;
+        EXPECT_EQ(scripted::echoed(), "12\n") << name;
+    }
+}
+
+TEST(TerminalInput, OtherSequencesStayKeys)
+{
+    // An arrow key answers a pause and is ignored at an ask, in its 7-bit form and its 8-bit one; so is
+    // a sequence the editor cannot show, and a report cut off before its end.
+    for (const std::string& key : {std::string("\x1b[A"), std::string("\x9b" "A"), std::string("\x9b" "1;2H"),
+                                   std::string("\x1b[1;2R"), std::string("\x8fM")}) {
+        const std::string name = ::testing::PrintToString(key);
+        scripted::begin_terminal(key + "k");
+        answer a;
+        ASSERT_TRUE(scripted::finishes([&] {
+            pause();
+            show("x");
+            pause();
+        })) << name;
+        EXPECT_EQ(scripted::output(), "x\nk") << name;
+
+        scripted::begin_terminal("1" + key + "2\r");
+        ASSERT_TRUE(scripted::finishes([&] { ask(a); })) << name;
+        EXPECT_EQ(a, 12) << name;
+        EXPECT_EQ(scripted::echoed(), "12\n") << name;
     }
 }
 
