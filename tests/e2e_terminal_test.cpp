@@ -1137,5 +1137,37 @@ TEST(EndToEndKeyboard, HelpVersionAndAMisusedOptionLeaveTheTerminalAlone)
     }
 }
 
+TEST(EndToEndKeyboard, ReportsTheTerminalSendsAreNoKeys)
+{
+    // At the first pause: focus in and out, the markers of a paste with nothing between them, mouse
+    // reports and a cursor position report, each sent on its own; the pause waits on through all of them
+    // and takes the k after them.
+    const std::string reports[] = {
+        "\x1b[I", "\x1b[O", "\x1b[200~", "\x1b[201~", "\x1b[M !!", "\x1b[<0;3;4M", "\x9bI", "\x1b[24;80R",
+    };
+    game g = launch_terminal();
+    ASSERT_TRUE(settle(g));
+    for (const std::string& report : reports) {
+        send(g, report);
+        ASSERT_TRUE(settle(g));
+        ASSERT_EQ(g.out, opening(0)) << "after " << ::testing::PrintToString(report);
+    }
+    send(g, "k");
+    ASSERT_TRUE(settle(g));
+    EXPECT_EQ(g.out, opening(0) + "k" + opening(1));
+    finish(g);
+
+    // At the start prompt: an X10 mouse report whose bytes are a space and digits, an SGR one and an 8-bit
+    // CSI typed among the keys of an answer; the answer is the 0 typed, and it ends the game.
+    for (const std::string typed : {"\x1b[M 55" "0\r", "0\x1b[<0;12;7M\r", "\x9b" "1;2H0\r", "\x9b" "M 77" "0\x9b" "A\r"}) {
+        const std::string name = ::testing::PrintToString(typed);
+        game h = at_start_prompt();
+        send(h, typed);
+        EXPECT_TRUE(exited_cleanly(wait_end(h))) << name;
+        EXPECT_EQ(h.out, prologue_and_prompt() + "0\n") << name;
+        finish(h);
+    }
+}
+
 } // namespace
 } // namespace numeriad::e2e
