@@ -43,7 +43,7 @@ fuzz:
 	$(INSTALL) fuzz
 	sh tools/configure.sh $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DNUMERIAD_SANITIZE=ON -DNUMERIAD_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_game
-	cd $(FUZZ_BUILD) && ./fuzz_game -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=4096 -print_final_stats=1
+	cd $(FUZZ_BUILD) && ./fuzz_game -dict=$(CURDIR)/tests/fuzz_game.dict -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=4096 -print_final_stats=1
 
 # Every test again, built with clang and -fsanitize=address,undefined.
 sanitize:
