@@ -1137,5 +1137,48 @@ TEST(EndToEndKeyboard, HelpVersionAndAMisusedOptionLeaveTheTerminalAlone)
     }
 }
 
+// libfaketime's preload library (Debian's faketime), found where the system keeps it; empty when it is not.
+std::string libfaketime()
+{
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib/i386-linux-gnu",
+                            "/usr/lib/arm-linux-gnueabihf", "/usr/lib"}) {
+        const std::string path = std::string(dir) + "/faketime/libfaketime.so.1";
+        if (::access(path.c_str(), R_OK) == 0) return path;
+    }
+    return {};
+}
+
+TEST(EndToEndKeyboard, TheRestOfAKeyIsAwaitedWithTheClocksStandingStill)
+{
+    // Under libfaketime with an absolute date, every clock, the monotonic one too, stands still: the
+    // wait for the rest of a key begun (Esc alone, a UTF-8 lead byte alone) still ends, and the pause
+    // it answers completes.
+    const std::string preload = libfaketime();
+    ASSERT_NE(preload, "") << "libfaketime is not installed (Debian's faketime)";
+    std::vector<std::string> environment = {"LD_PRELOAD=" + preload, "FAKETIME=2026-01-01 00:00:00"};
+    // A sanitizer's runtime would refuse to start after a library preloaded before it.
+    if (NUMERIAD_SANITIZED) environment.emplace_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    struct key_case {
+        const char* name;
+        std::string key;
+    };
+    const key_case cases[] = {
+        {"Esc alone", "\x1b"},
+        {"a lead byte alone", "\xea"},
+    };
+    game g = launch_terminal(nullptr, {}, environment);
+    ASSERT_TRUE(settle(g));
+    std::string expected = opening(0);
+    ASSERT_EQ(g.out, expected) << "the game starts under libfaketime";
+    int pause = 0;
+    for (const key_case& c : cases) {
+        send(g, c.key);
+        ASSERT_TRUE(settle(g)) << c.name;
+        expected += opening(++pause);
+        EXPECT_EQ(g.out, expected) << c.name;
+    }
+    finish(g);
+}
+
 } // namespace
 } // namespace numeriad::e2e
