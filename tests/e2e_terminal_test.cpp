@@ -1180,5 +1180,41 @@ TEST(EndToEndKeyboard, TheRestOfAKeyIsAwaitedWithTheClocksStandingStill)
     finish(g);
 }
 
+TEST(EndToEndKeyboard, EditingKeysChangedWhileStoppedAreTheOnesHonouredAfterTheResume)
+{
+    // Under a shell: "1 23" typed, Ctrl-Z, then stty erase ^B werase ^A kill ^K (and -opost, ocrnl,
+    // which the game's key mode puts right) while the game is stopped, and fg: the new keys edit the line
+    // shown again, and the mode given back at the end is the one found at the resume.
+    job j = launch_job();
+    ASSERT_TRUE(settle(j.g));
+    send(j.g, std::string(15, '\r'));
+    ASSERT_TRUE(settle(j.g));
+    ASSERT_EQ(j.g.out, prologue_and_prompt());
+    send(j.g, "1 23");
+    ASSERT_TRUE(settle(j.g));
+    send(j.g, "\x1a");
+    ASSERT_TRUE(await(j, "T"));
+    tell(j, 's');
+    termios changed = terminal_mode(j.g);
+    changed.c_cc[VERASE] = 0x02;
+    changed.c_cc[VWERASE] = 0x01;
+    changed.c_cc[VKILL] = 0x0b;
+    changed.c_oflag = (changed.c_oflag & static_cast<tcflag_t>(~OPOST)) | OCRNL;
+    ASSERT_EQ(::tcsetattr(j.g.terminal, TCSANOW, &changed), 0);
+    tell(j, 'f');
+    ASSERT_TRUE(await(j, "C"));
+    ASSERT_TRUE(settle(j.g));
+    const std::string shown_again = prologue_and_prompt() + "1 23\n예...1 아니요...0\n1 23";
+    ASSERT_EQ(j.g.out, shown_again);
+    const termios keyed = terminal_mode(j.g);
+    EXPECT_EQ(keyed.c_oflag & (OPOST | ONLCR | OCRNL), static_cast<tcflag_t>(OPOST | ONLCR));
+    // Erase takes the 3, word-erase the 2, kill the rest; 0 then ends the game.
+    send(j.g, "\x02\x01\x0b" "0\r");
+    EXPECT_TRUE(exited_with(job_end(j), 0));
+    EXPECT_EQ(j.g.out, shown_again + "\b \b\b \b\b \b\b \b0\n");
+    EXPECT_TRUE(same_mode(terminal_mode(j.g), changed)) << "the mode found at the resume is given back";
+    job_finish(j);
+}
+
 } // namespace
 } // namespace numeriad::e2e

@@ -43,14 +43,15 @@ volatile std::sig_atomic_t word_erase_char = 0x17;
 int echo_fd = STDIN_FILENO;
 
 // The flags key mode sets or clears, which a switch is checked by. A terminal found raw (-opost) would
-// staircase the game's lines; one found with ISTRIP would cut every Hangul byte to seven bits.
+// staircase the game's lines; one found with ISTRIP would cut every Hangul byte to seven bits; one found
+// with OCRNL would turn the line editor's CR, its way back to the left edge, into a line feed.
 constexpr tcflag_t key_lflags = ICANON | ECHO | ECHONL | IEXTEN | ISIG;
 constexpr tcflag_t key_iflags = IXON | ICRNL | INLCR | IGNCR | ISTRIP | INPCK | PARMRK;
-constexpr tcflag_t key_oflags = OPOST | ONLCR;
+constexpr tcflag_t key_oflags = OPOST | ONLCR | OCRNL;
 
 // Key mode: every key as it is typed, unechoed and untranslated (the line editor takes CR and LF
 // itself), all eight bits of it; no flow control, so Ctrl-S and Ctrl-Q are keys; Ctrl-C, Ctrl-\ and
-// Ctrl-Z still signal; the game's line breaks written as CR LF.
+// Ctrl-Z still signal; the game's line breaks written as CR LF, and a CR written as itself.
 termios key_mode_from(const termios& found)
 {
     termios mode = found;
@@ -58,6 +59,7 @@ termios key_mode_from(const termios& found)
     mode.c_lflag |= ISIG;
     mode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP | INPCK | PARMRK));
     mode.c_oflag |= OPOST | ONLCR;
+    mode.c_oflag &= static_cast<tcflag_t>(~OCRNL);
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
     return mode;
@@ -356,7 +358,7 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms)
         if (resumed_flag != 0) {
             resumed_flag = 0;
             ::sigprocmask(SIG_SETMASK, &open_mask, nullptr);
-            return {got::event::resumed, 0};
+            return {got::event::resumed, 0, keys()}; // its keys as found at the resume
         }
         // In the background the read itself is the wait: the terminal stops the game there (SIGTTIN)
         // until the shell brings it back.
