@@ -1216,5 +1216,38 @@ TEST(EndToEndKeyboard, EditingKeysChangedWhileStoppedAreTheOnesHonouredAfterTheR
     job_finish(j);
 }
 
+TEST(EndToEndKeyboard, ATerminalFoundWithOcrnlStillTakesBackAWrappedRow)
+{
+    // stty ocrnl: the terminal would turn the CR the line editor goes back to the left edge with into a
+    // line feed. Key mode writes CR as CR, so Backspace across a wrapped row at the start prompt leaves
+    // the screen as without it: the spaces of the first row, less the one taken, then 0; and ocrnl is
+    // the user's again at the end.
+    game probe = launch_terminal();
+    termios found = terminal_mode(probe);
+    finish(probe);
+    found.c_oflag |= OCRNL;
+    launch_options how;
+    how.mode = &found;
+    game g = launch_custom(how);
+    std::string raw;
+    ASSERT_TRUE(settle_raw(g, raw));
+    EXPECT_EQ(terminal_mode(g).c_oflag & OCRNL, 0u);
+    send(g, std::string(15, '\r'));
+    ASSERT_TRUE(settle_raw(g, raw));
+    send(g, std::string(121, ' ') + "\x7f\x7f\x7f" "0");
+    ASSERT_TRUE(settle_raw(g, raw));
+    const std::string screen = screen_of(raw);
+    const std::string prompt_rows = "계속하시겠습니까..?!\n예...1 아니요...0\n";
+    const std::size_t prompt_at = screen.rfind(prompt_rows);
+    ASSERT_NE(prompt_at, std::string::npos) << screen;
+    const auto row = std::count(screen.begin(), screen.begin() + static_cast<long>(prompt_at), '\n') + 2;
+    EXPECT_EQ(screen.substr(prompt_at + prompt_rows.size()),
+              std::string(118, ' ') + "0\ncursor " + std::to_string(row) + " 119\n");
+    send(g, "\r");
+    EXPECT_TRUE(exited_cleanly(wait_end(g)));
+    EXPECT_TRUE(same_mode(terminal_mode(g), found));
+    finish(g);
+}
+
 } // namespace
 } // namespace numeriad::e2e
