@@ -62,6 +62,8 @@ got more(wait what, int timeout_ms)
     // stopping discard them.
     const std::size_t room = in.source.terminal ? 1 : sizeof in.buffer - in.len;
     got g = platform::read(in.buffer + in.len, room, timeout_ms, what);
+    // A resume describes the input afresh: its keys may have been changed while the game was stopped.
+    if (g.what == got::event::resumed) in.source = g.now;
     if (g.what != got::event::bytes) g.n = 0;
     if (g.n > room) g.n = room;
     in.len += g.n;

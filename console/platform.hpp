@@ -63,6 +63,10 @@ struct got {
     };
     event what = event::bytes;
     std::size_t n = 0;
+    // With resumed: the input as it is now, which the kit reads by from then on (its erase, kill and
+    // word-erase keys may have been changed, with stty, while the game was stopped). Only a platform that
+    // reports resumed fills it in.
+    input now{};
 };
 
 // Reads up to capacity (at least 1) bytes of input as they arrive, waiting at most timeout_ms for the first.

@@ -109,7 +109,7 @@ game launch_pipe()
     return g;
 }
 
-game launch_terminal(const termios* mode, std::initializer_list<int> ignored)
+game launch_terminal(const termios* mode, std::initializer_list<int> ignored, const std::vector<std::string>& environment)
 {
     int master = -1;
     int slave = -1;
@@ -123,6 +123,7 @@ game launch_terminal(const termios* mode, std::initializer_list<int> ignored)
         ::close(master);
         if (::login_tty(slave) != 0) ::_exit(126);
         for (const int sig : ignored) ::signal(sig, SIG_IGN);
+        for (const std::string& variable : environment) ::putenv(const_cast<char*>(variable.c_str()));
         const rlimit no_core{0, 0}; // the signal tests end games by SIGQUIT, SIGSEGV and the like
         ::setrlimit(RLIMIT_CORE, &no_core);
         exec_game();

@@ -23,9 +23,11 @@ struct game {
 };
 
 // Starts the game with its standard input and output on pipes, or on a new pseudo-terminal (in Linux's
-// default modes, or in the given mode), with the given signals ignored as a launcher such as nohup does.
+// default modes, or in the given mode), with the given signals ignored as a launcher such as nohup does,
+// and with these variables ("NAME=value" each) added to its environment.
 game launch_pipe();
-game launch_terminal(const termios* mode = nullptr, std::initializer_list<int> ignored = {});
+game launch_terminal(const termios* mode = nullptr, std::initializer_list<int> ignored = {},
+                     const std::vector<std::string>& environment = {});
 
 // Reads the game's output until it waits for input (blocked reading its standard input, with everything
 // it wrote read) or has exited. False when neither happens within the time limit.

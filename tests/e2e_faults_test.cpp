@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
+#include <pty.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,6 +256,66 @@ TEST(EndToEndFaults, OnATerminalEveryWaitShowsAllTheTextBeforeIt)
     ASSERT_TRUE(settle(g));
     EXPECT_EQ(g.out, prologue_and_prompt());
     finish(g);
+}
+
+TEST(EndToEndFaults, AReadOnlyTerminalsEchoNeverStandsInForAClosedOutput)
+{
+    // Standard input a terminal opened read-only, so the game opens the terminal again to echo keys on.
+    // That descriptor never takes the number of a closed standard output (or error): the story is not
+    // sent to the terminal through it, and the closed output is a write failure like any other. With
+    // the output open, the story goes there alone.
+    struct descriptors {
+        const char* name;
+        bool out_open;
+        bool err_open;
+        const char* status;
+        std::string err;
+        std::string out; // what the output file begins with
+    };
+    const descriptors cases[] = {
+        {"standard output a file", true, true, "exit 0", "", opening(0)},
+        {"standard output closed", false, true, "exit 1", "numeriad: cannot write the output: Bad file descriptor\n",
+         ""},
+        {"standard output and error closed", false, false, "exit 1", "", ""},
+    };
+    for (const descriptors& c : cases) {
+        int master = -1;
+        int slave = -1;
+        ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        ::fcntl(master, F_SETFD, FD_CLOEXEC); // the game must not hold it open: closing it hangs up
+        const int in = open_or_die(::ttyname(slave), O_RDONLY | O_NOCTTY);
+        ::close(slave);
+        const std::string out_path = temp_file();
+        const std::string err_path = temp_file();
+        const int out = c.out_open ? open_or_die(out_path.c_str(), O_WRONLY) : -1;
+        const int err = c.err_open ? open_or_die(err_path.c_str(), O_WRONLY) : -1;
+        const pid_t pid = spawn(in, out, err);
+        ::close(in);
+        // The terminal hangs up once the game has ended, or waits at its first pause with the story in
+        // its file or on the terminal, where it does not belong (or at last after ten seconds).
+        std::string shown;
+        int status = 0;
+        bool ended = false;
+        for (int i = 0; i < 1000 && !ended; ++i) {
+            pollfd p{master, POLLIN, 0};
+            char buf[4096];
+            if (::poll(&p, 1, 10) > 0) {
+                const ssize_t got = ::read(master, buf, sizeof buf);
+                for (ssize_t k = 0; k < got; ++k)
+                    if (buf[k] != '\r') shown += buf[k];
+            }
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
+            if (file_text(out_path) == opening(0) || shown.find(opening(0)) != std::string::npos) break;
+        }
+        ::close(master);
+        if (!ended) status = wait_status(pid);
+        if (out >= 0) ::close(out);
+        if (err >= 0) ::close(err);
+        EXPECT_EQ(describe(status), c.status) << c.name;
+        EXPECT_EQ(file_text(err_path), c.err) << c.name;
+        EXPECT_TRUE(file_text(out_path).starts_with(c.out)) << c.name << ": " << file_text(out_path);
+        EXPECT_EQ(shown, "") << c.name;
+    }
 }
 
 } // namespace

@@ -1169,5 +1169,117 @@ TEST(EndToEndKeyboard, ReportsTheTerminalSendsAreNoKeys)
     }
 }
 
+// libfaketime's preload library (Debian's faketime), found where the system keeps it; empty when it is not.
+std::string libfaketime()
+{
+    for (const char* dir : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib/i386-linux-gnu",
+                            "/usr/lib/arm-linux-gnueabihf", "/usr/lib"}) {
+        const std::string path = std::string(dir) + "/faketime/libfaketime.so.1";
+        if (::access(path.c_str(), R_OK) == 0) return path;
+    }
+    return {};
+}
+
+TEST(EndToEndKeyboard, TheRestOfAKeyIsAwaitedWithTheClocksStandingStill)
+{
+    // Under libfaketime with an absolute date, every clock, the monotonic one too, stands still: the
+    // wait for the rest of a key begun (Esc alone, a UTF-8 lead byte alone) still ends, and the pause
+    // it answers completes.
+    const std::string preload = libfaketime();
+    ASSERT_NE(preload, "") << "libfaketime is not installed (Debian's faketime)";
+    std::vector<std::string> environment = {"LD_PRELOAD=" + preload, "FAKETIME=2026-01-01 00:00:00"};
+    // A sanitizer's runtime would refuse to start after a library preloaded before it.
+    if (NUMERIAD_SANITIZED) environment.emplace_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    struct key_case {
+        const char* name;
+        std::string key;
+    };
+    const key_case cases[] = {
+        {"Esc alone", "\x1b"},
+        {"a lead byte alone", "\xea"},
+    };
+    game g = launch_terminal(nullptr, {}, environment);
+    ASSERT_TRUE(settle(g));
+    std::string expected = opening(0);
+    ASSERT_EQ(g.out, expected) << "the game starts under libfaketime";
+    int pause = 0;
+    for (const key_case& c : cases) {
+        send(g, c.key);
+        ASSERT_TRUE(settle(g)) << c.name;
+        expected += opening(++pause);
+        EXPECT_EQ(g.out, expected) << c.name;
+    }
+    finish(g);
+}
+
+TEST(EndToEndKeyboard, EditingKeysChangedWhileStoppedAreTheOnesHonouredAfterTheResume)
+{
+    // Under a shell: "1 23" typed, Ctrl-Z, then stty erase ^B werase ^A kill ^K (and -opost, ocrnl,
+    // which the game's key mode puts right) while the game is stopped, and fg: the new keys edit the line
+    // shown again, and the mode given back at the end is the one found at the resume.
+    job j = launch_job();
+    ASSERT_TRUE(settle(j.g));
+    send(j.g, std::string(15, '\r'));
+    ASSERT_TRUE(settle(j.g));
+    ASSERT_EQ(j.g.out, prologue_and_prompt());
+    send(j.g, "1 23");
+    ASSERT_TRUE(settle(j.g));
+    send(j.g, "\x1a");
+    ASSERT_TRUE(await(j, "T"));
+    tell(j, 's');
+    termios changed = terminal_mode(j.g);
+    changed.c_cc[VERASE] = 0x02;
+    changed.c_cc[VWERASE] = 0x01;
+    changed.c_cc[VKILL] = 0x0b;
+    changed.c_oflag = (changed.c_oflag & static_cast<tcflag_t>(~OPOST)) | OCRNL;
+    ASSERT_EQ(::tcsetattr(j.g.terminal, TCSANOW, &changed), 0);
+    tell(j, 'f');
+    ASSERT_TRUE(await(j, "C"));
+    ASSERT_TRUE(settle(j.g));
+    const std::string shown_again = prologue_and_prompt() + "1 23\n예...1 아니요...0\n1 23";
+    ASSERT_EQ(j.g.out, shown_again);
+    const termios keyed = terminal_mode(j.g);
+    EXPECT_EQ(keyed.c_oflag & (OPOST | ONLCR | OCRNL), static_cast<tcflag_t>(OPOST | ONLCR));
+    // Erase takes the 3, word-erase the 2, kill the rest; 0 then ends the game.
+    send(j.g, "\x02\x01\x0b" "0\r");
+    EXPECT_TRUE(exited_with(job_end(j), 0));
+    EXPECT_EQ(j.g.out, shown_again + "\b \b\b \b\b \b\b \b0\n");
+    EXPECT_TRUE(same_mode(terminal_mode(j.g), changed)) << "the mode found at the resume is given back";
+    job_finish(j);
+}
+
+TEST(EndToEndKeyboard, ATerminalFoundWithOcrnlStillTakesBackAWrappedRow)
+{
+    // stty ocrnl: the terminal would turn the CR the line editor goes back to the left edge with into a
+    // line feed. Key mode writes CR as CR, so Backspace across a wrapped row at the start prompt leaves
+    // the screen as without it: the spaces of the first row, less the one taken, then 0; and ocrnl is
+    // the user's again at the end.
+    game probe = launch_terminal();
+    termios found = terminal_mode(probe);
+    finish(probe);
+    found.c_oflag |= OCRNL;
+    launch_options how;
+    how.mode = &found;
+    game g = launch_custom(how);
+    std::string raw;
+    ASSERT_TRUE(settle_raw(g, raw));
+    EXPECT_EQ(terminal_mode(g).c_oflag & OCRNL, 0u);
+    send(g, std::string(15, '\r'));
+    ASSERT_TRUE(settle_raw(g, raw));
+    send(g, std::string(121, ' ') + "\x7f\x7f\x7f" "0");
+    ASSERT_TRUE(settle_raw(g, raw));
+    const std::string screen = screen_of(raw);
+    const std::string prompt_rows = "계속하시겠습니까..?!\n예...1 아니요...0\n";
+    const std::size_t prompt_at = screen.rfind(prompt_rows);
+    ASSERT_NE(prompt_at, std::string::npos) << screen;
+    const auto row = std::count(screen.begin(), screen.begin() + static_cast<long>(prompt_at), '\n') + 2;
+    EXPECT_EQ(screen.substr(prompt_at + prompt_rows.size()),
+              std::string(118, ' ') + "0\ncursor " + std::to_string(row) + " 119\n");
+    send(g, "\r");
+    EXPECT_TRUE(exited_cleanly(wait_end(g)));
+    EXPECT_TRUE(same_mode(terminal_mode(g), found));
+    finish(g);
+}
+
 } // namespace
 } // namespace numeriad::e2e

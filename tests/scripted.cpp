@@ -101,7 +101,7 @@ platform::got read_terminal(unsigned char* buf, std::size_t capacity, platform::
     if (std::string_view(keys).substr(key_pos).starts_with(scripted::stop_and_resume)) {
         key_pos += scripted::stop_and_resume.size();
         just_resumed = true;
-        return {platform::got::event::resumed, 0};
+        return {platform::got::event::resumed, 0, {true, own_keys.erase, own_keys.kill, own_keys.word_erase}};
     }
     std::size_t n = keys.find(scripted::stop_and_resume, key_pos);
     n = (n == std::string::npos ? keys.size() : n) - key_pos;

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -44,14 +43,15 @@ volatile std::sig_atomic_t word_erase_char = 0x17;
 int echo_fd = STDIN_FILENO;
 
 // The flags key mode sets or clears, which a switch is checked by. A terminal found raw (-opost) would
-// staircase the game's lines; one found with ISTRIP would cut every Hangul byte to seven bits.
+// staircase the game's lines; one found with ISTRIP would cut every Hangul byte to seven bits; one found
+// with OCRNL would turn the line editor's CR, its way back to the left edge, into a line feed.
 constexpr tcflag_t key_lflags = ICANON | ECHO | ECHONL | IEXTEN | ISIG;
 constexpr tcflag_t key_iflags = IXON | ICRNL | INLCR | IGNCR | ISTRIP | INPCK | PARMRK;
-constexpr tcflag_t key_oflags = OPOST | ONLCR;
+constexpr tcflag_t key_oflags = OPOST | ONLCR | OCRNL;
 
 // Key mode: every key as it is typed, unechoed and untranslated (the line editor takes CR and LF
 // itself), all eight bits of it; no flow control, so Ctrl-S and Ctrl-Q are keys; Ctrl-C, Ctrl-\ and
-// Ctrl-Z still signal; the game's line breaks written as CR LF.
+// Ctrl-Z still signal; the game's line breaks written as CR LF, and a CR written as itself.
 termios key_mode_from(const termios& found)
 {
     termios mode = found;
@@ -59,6 +59,7 @@ termios key_mode_from(const termios& found)
     mode.c_lflag |= ISIG;
     mode.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP | INPCK | PARMRK));
     mode.c_oflag |= OPOST | ONLCR;
+    mode.c_oflag &= static_cast<tcflag_t>(~OCRNL);
     mode.c_cc[VMIN] = 1;
     mode.c_cc[VTIME] = 0;
     return mode;
@@ -283,11 +284,19 @@ void take_keyboard()
     take_back();
 }
 
-std::int64_t now_ms()
+// The terminal opened for writing, for an input that is read-only: the echo's own descriptor, or standard
+// output when the terminal cannot be opened. Never one of 0, 1 or 2, even when one of those is closed:
+// it would then stand in for a standard descriptor, and the game's output, meant for a closed standard
+// output, would go to the terminal as if nothing were wrong.
+int open_echo()
 {
-    timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+    const char* name = ::ttyname(STDIN_FILENO);
+    const int opened = name ? ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
+    if (opened < 0) return STDOUT_FILENO;
+    if (opened > STDERR_FILENO) return opened;
+    const int lifted = ::fcntl(opened, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(opened);
+    return lifted >= 0 ? lifted : STDOUT_FILENO;
 }
 
 void stop_at_exit() { stop(); }
@@ -300,11 +309,7 @@ bool start()
     if (::isatty(STDIN_FILENO) != 1 || ::tcgetattr(STDIN_FILENO, &probe) != 0) return false;
 
     const int access = ::fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE;
-    if (access != O_RDWR && access != O_WRONLY) {
-        const char* name = ::ttyname(STDIN_FILENO);
-        const int fd = name ? ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC) : -1;
-        echo_fd = fd >= 0 ? fd : STDOUT_FILENO;
-    }
+    if (access != O_RDWR && access != O_WRONLY) echo_fd = open_echo();
 
     sigemptyset(&guarded);
     add_fatal_signals(guarded);
@@ -337,7 +342,10 @@ void stop()
 
 got read(unsigned char* buf, std::size_t capacity, int timeout_ms)
 {
-    const std::int64_t deadline = now_ms() + timeout_ms;
+    // The time allowed is ppoll's own timeout, never a deadline read off a clock: a clock that stands
+    // still (a frozen or faked one) would make that wait endless. A signal that interrupts the wait
+    // without a resume (a SIGCONT with no stop) starts it afresh, so it is never shorter than asked.
+    const timespec allowed{static_cast<time_t>(timeout_ms / 1000), static_cast<long>(timeout_ms % 1000) * 1'000'000};
     // The resume check and the wait are one step: a stop and resume that comes after the check is held
     // back until ppoll lets it in, and then ends the wait, so its redraw never waits for the next key.
     sigset_t resume_signals;
@@ -350,29 +358,21 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms)
         if (resumed_flag != 0) {
             resumed_flag = 0;
             ::sigprocmask(SIG_SETMASK, &open_mask, nullptr);
-            return {got::event::resumed, 0};
-        }
-        timespec left{};
-        if (timeout_ms >= 0) {
-            const std::int64_t ms = deadline - now_ms();
-            if (ms > 0) left = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000};
+            return {got::event::resumed, 0, keys()}; // its keys as found at the resume
         }
         // In the background the read itself is the wait: the terminal stops the game there (SIGTTIN)
         // until the shell brings it back.
         pollfd in{STDIN_FILENO, POLLIN, 0};
         const int ready = timeout_ms < 0 && !foreground()
                               ? 1
-                              : ::ppoll(&in, 1, timeout_ms >= 0 ? &left : nullptr, &open_mask);
+                              : ::ppoll(&in, 1, timeout_ms >= 0 ? &allowed : nullptr, &open_mask);
         const int wait_error = errno;
         ::sigprocmask(SIG_SETMASK, &open_mask, nullptr);
         if (ready < 0) {
             if (wait_error != EINTR) throw failure{false, wait_error};
             continue;
         }
-        if (ready == 0) {
-            if (now_ms() >= deadline) return {};
-            continue;
-        }
+        if (ready == 0) return {};
         const ssize_t n = ::read(STDIN_FILENO, buf, capacity);
         if (n > 0) return {got::event::bytes, static_cast<std::size_t>(n)};
         // With VMIN 1, a read of nothing is a hangup; EIO and ENXIO are a hangup too (EIO also a
