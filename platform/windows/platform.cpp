@@ -1,6 +1,7 @@
 // The platform layer for Windows: the console through the console API, or a pipe or file.
 #include "console/platform.hpp"
 
+#include "platform/windows/line_forms.hpp"
 #include "platform/windows/console_window.hpp"
 
 #include <cerrno>
@@ -134,8 +135,8 @@ bool console_key(int timeout_ms)
     }
 }
 
-// One line as the console edits it, into pending as UTF-8; false at the end of the input. A refused read
-// or a line with no UTF-8 form is a failure.
+// One line as the console edits it, read as it is seen, into pending as UTF-8; false at the end of the
+// input. A refused read or a line with no UTF-8 form is a failure.
 bool console_line()
 {
     wchar_t line[4096];
@@ -143,6 +144,7 @@ bool console_line()
     if (!ReadConsoleW(in_handle, line, 4096, &n_read, nullptr)) throw failure{false, error_number(GetLastError())};
     if (n_read == 0) return false;
     if (line[0] == 0x1A) return false; // Ctrl-Z and Enter: the end of input
+    line_forms::read_as_seen(line, n_read);
     pending_pos = 0;
     pending_len = to_utf8(line, n_read, pending, sizeof pending);
     if (pending_len == 0) throw failure{false, EILSEQ};
