@@ -63,10 +63,12 @@ got read_stdin(unsigned char* buf, std::size_t n, int timeout_ms)
     }
 }
 
-// False when the reader of the output has gone; any other refusal is a failure.
+// True when the reader of the output has gone, as a closed pipe is on POSIX: the game then ends quietly.
+// Windows says so as ERROR_NO_DATA (the pipe is being closed) or ERROR_BROKEN_PIPE; wine, whose pipes are
+// the host's, as ERROR_PIPE_NOT_CONNECTED. Any other refusal is a failure.
 bool output_closed(DWORD error)
 {
-    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) return true;
+    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) return true;
     throw failure{true, error_number(error)};
 }
 
