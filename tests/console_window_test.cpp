@@ -1,5 +1,7 @@
-// The Windows console window's last screen: kept until a key only when the game owns the window.
+// The Windows console window's last screen: kept until a key only when the game owns the window; and the
+// lines its own line editor hands over, read as they are seen.
 #include "platform/windows/console_window.hpp"
+#include "platform/windows/line_forms.hpp"
 
 #include "console/platform.hpp"
 #include "tests/scripted.hpp"
@@ -73,6 +75,43 @@ TEST(ConsoleWindow, AFailedReadEndsTheWaitQuietly)
     EXPECT_NO_THROW(hold_last_screen(write_out, [](char*, std::size_t) -> std::size_t {
         throw platform::failure{false, 5};
     }));
+}
+
+// Lines as ReadConsoleW hands them over, in UTF-16, and as the game reads them.
+struct line_case {
+    const char* typed;
+    std::u16string line;
+    std::u16string read;
+};
+
+const line_case line_cases[] = {
+    {"full-width digits", u"\uFF16\uFF10\r\n", u"60\r\n"},
+    {"every full-width digit", u"\uFF10\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16\uFF17\uFF18\uFF19", u"0123456789"},
+    {"a full-width minus", u"\uFF0D\uFF15\r\n", u"-5\r\n"},
+    {"a full-width plus", u"\uFF0B\uFF17", u"+7"},
+    {"the minus sign", u"\u2212\uFF13", u"-3"},
+    {"two numbers between ideographic spaces", u"\u3000\uFF11\uFF12\u3000\uFF13\uFF14", u" 12 34"},
+    {"a no-break space and an em space", u"1\u00A02\u20033", u"1 2 3"},
+    {"ASCII, a tab and the line break as typed", u" -5\t+7\r\n", u" -5\t+7\r\n"},
+    {"Hangul and a full-width letter stay", u"\uAC00\uFF21\uFF16", u"\uAC00\uFF216"},
+    {"a character beyond U+FFFF stays whole", u"\U0001F600\uFF11", u"\U0001F6001"},
+    {"the full-width signs that are no sign stay", u"\uFF0A\uFF0F\uFF1D", u"\uFF0A\uFF0F\uFF1D"},
+};
+
+TEST(ConsoleLine, ReadAsSeen)
+{
+    for (const auto& c : line_cases) {
+        std::u16string line = c.line;
+        platform::line_forms::read_as_seen(line.data(), line.size());
+        EXPECT_EQ(line, c.read) << c.typed;
+    }
+}
+
+TEST(ConsoleLine, OnlyTheLengthGivenIsRead)
+{
+    std::u16string line = u"\uFF11\uFF12";
+    platform::line_forms::read_as_seen(line.data(), 1);
+    EXPECT_EQ(line, u"1\uFF12");
 }
 
 } // namespace

@@ -45,6 +45,42 @@ for input in "$inputs"/*; do
   fi
 done
 rm -rf "$inputs"
+# A pipe whose reader has gone ends the game quietly with status 0 and nothing on stderr, as a closed pipe
+# does on POSIX: a reader gone at once, or after ten bytes of the first line; and an answer (--help) written
+# to a reader gone at once. The game's keys come only once its reader has gone, so the lines they bring are
+# written to no one however the processes are scheduled. (wine says ERROR_PIPE_NOT_CONNECTED for such a pipe.)
+gone_reader() {
+  if [ "$1" != at-once ]; then head -c 10 >/dev/null; fi
+  exec 0<&- # the pipe's last reader
+  : >"$2"
+}
+keys_once_gone() {
+  for ((t = 0; t < 1000; t++)); do
+    if [ -e "$1" ]; then break; fi
+    sleep 0.01
+  done
+  repeat $'\n' 15
+  printf '1\n'
+}
+pipes=$(mktemp -d)
+for run in "at-once game" "after-ten-bytes game" "at-once --help"; do
+  read -r reader what <<<"$run"
+  rm -f "$pipes"/*
+  if [ "$what" = game ]; then
+    keys_once_gone "$pipes/gone" |
+      { "$wine" "$exe" 2>"$pipes/stderr" && echo 0 >"$pipes/status" || echo $? >"$pipes/status"; } |
+      gone_reader "$reader" "$pipes/gone" || true # the keys' writer meets the gone game
+  else
+    { "$wine" "$exe" "$what" 2>"$pipes/stderr" && echo 0 >"$pipes/status" || echo $? >"$pipes/status"; } |
+      gone_reader "$reader" "$pipes/gone"
+  fi
+  if [ "$(cat "$pipes/status")" != 0 ] || [ -s "$pipes/stderr" ]; then
+    echo "windows: $what, its reader gone $reader: status $(cat "$pipes/status") (want 0, and nothing on stderr)"
+    cat "$pipes/stderr"
+    failed=1
+  fi
+done
+rm -rf "$pipes"
 # The console: wine makes one of a pseudo-terminal, and is played key by key.
 /usr/bin/python3 "$(dirname "$0")/windows_console.py" "$exe" "$linux_build/numeriad" || failed=1
 # Options, with their status; stderr is in text mode on Windows, so its line breaks are CRLF.
@@ -56,5 +92,5 @@ for option in --help --version -x; do
     failed=1
   fi
 done
-[ $failed -eq 0 ] && echo "windows: piped games, the console and options match the Linux build"
+[ $failed -eq 0 ] && echo "windows: piped games, a gone reader, the console and options match the Linux build"
 exit $failed

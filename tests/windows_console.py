@@ -16,14 +16,24 @@ import time
 ENTER = "\r"
 TITLE = "\x1b]0;누메리아드 Numeriad\x07"  # how wine's console draws the window's title
 CLOSING = "\n아무 키나 누르면 창이 닫힙니다"
+PROMPT = "예...1 아니요...0\n"  # the start prompt, after the prologue
+PROLOGUE = [ENTER] * 15
 CASES = [
-    # name, keys typed one by one, what the console echoes itself (a line it edits), the exit status (None:
+    # name, keys typed one by one, what the console echoes itself (a line it edits, shown after the start
+    # prompt), the keys the Linux build's piped game is given (None: the same keys), the exit status (None:
     # still playing), whether the game has ended and shown the closing line before the last key
-    ("U+00E0 at a pause is a key, never the prefix of an extended key", ["à", "k"], "", None, False),
-    ("an arrow key at a pause is a key that shows nothing", ["\x1b[A", "k"], "", None, False),
-    ("Hangul at a pause", ["가", "나"], "", None, False),
+    ("U+00E0 at a pause is a key, never the prefix of an extended key", ["à", "k"], "", None, None, False),
+    ("an arrow key at a pause is a key that shows nothing", ["\x1b[A", "k"], "", None, None, False),
+    ("Hangul at a pause", ["가", "나"], "", None, None, False),
     ("the start prompt reads its line from the console; the last screen stays until a key",
-     [ENTER] * 15 + ["0" + ENTER, "k"], "0\n", 0, True),
+     PROLOGUE + ["0" + ENTER, "k"], "0\n", None, 0, True),
+    # A line is read as it is seen: a full-width digit or sign, or an ideographic space, is its ASCII form.
+    ("a full-width 0 at the start prompt ends the game", PROLOGUE + ["０" + ENTER, "k"], "０\n",
+     PROLOGUE + ["0" + ENTER, "k"], 0, True),
+    ("full-width -1 at the start prompt skips the first path", PROLOGUE + ["－１" + ENTER], "－１\n",
+     PROLOGUE + ["-1" + ENTER], None, False),
+    ("a full-width +0 between ideographic spaces ends the game", PROLOGUE + ["\u3000＋０\u3000" + ENTER, "k"],
+     "\u3000＋０\u3000\n", PROLOGUE + ["0" + ENTER, "k"], 0, True),
 ]
 
 
@@ -72,6 +82,12 @@ def console_game(exe, keys):
     return text, status, titled
 
 
+def without_corridor_dots(text):
+    """The corridor shows a random number of dotted lines, rolled from the clock's second, before its first
+    pause: two games started seconds apart show different numbers of them."""
+    return re.sub(r"(?:\.\.\.\n)*(?=무언가 기운이 심상치 않다)", "", text)
+
+
 def piped_game(linux, keys):
     typed = "".join("\n" if k == ENTER else k for k in keys).replace("\r", "\n")
     typed = typed.replace("\x1b[A", "\x1b")
@@ -82,9 +98,11 @@ def piped_game(linux, keys):
 def main():
     exe, linux = sys.argv[1], sys.argv[2]
     failed = 0
-    for name, keys, echoed, status, ends in CASES:
+    for name, keys, echoed, linux_keys, status, ends in CASES:
         shown, got_status, titled = console_game(exe, keys)
-        want = piped_game(linux, keys).rstrip("\n") + ("\n" + echoed if echoed else "") + (CLOSING if ends else "")
+        want = piped_game(linux, keys if linux_keys is None else linux_keys)
+        want = want.replace(PROMPT, PROMPT + echoed, 1) + (CLOSING if ends else "")
+        shown, want = without_corridor_dots(shown), without_corridor_dots(want)
         if not titled:
             print(f"windows console: {name}: the window was not titled {TITLE[4:-1]!r}")
             failed = 1

@@ -1,6 +1,7 @@
 // The platform layer for Windows: the console through the console API, or a pipe or file.
 #include "console/platform.hpp"
 
+#include "platform/windows/line_forms.hpp"
 #include "platform/windows/console_window.hpp"
 
 #include <cerrno>
@@ -62,10 +63,12 @@ got read_stdin(unsigned char* buf, std::size_t n, int timeout_ms)
     }
 }
 
-// False when the reader of the output has gone; any other refusal is a failure.
+// True when the reader of the output has gone, as a closed pipe is on POSIX: the game then ends quietly.
+// Windows says so as ERROR_NO_DATA (the pipe is being closed) or ERROR_BROKEN_PIPE; wine, whose pipes are
+// the host's, as ERROR_PIPE_NOT_CONNECTED. Any other refusal is a failure.
 bool output_closed(DWORD error)
 {
-    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE) return true;
+    if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) return true;
     throw failure{true, error_number(error)};
 }
 
@@ -134,8 +137,8 @@ bool console_key(int timeout_ms)
     }
 }
 
-// One line as the console edits it, into pending as UTF-8; false at the end of the input. A refused read
-// or a line with no UTF-8 form is a failure.
+// One line as the console edits it, read as it is seen, into pending as UTF-8; false at the end of the
+// input. A refused read or a line with no UTF-8 form is a failure.
 bool console_line()
 {
     wchar_t line[4096];
@@ -143,6 +146,7 @@ bool console_line()
     if (!ReadConsoleW(in_handle, line, 4096, &n_read, nullptr)) throw failure{false, error_number(GetLastError())};
     if (n_read == 0) return false;
     if (line[0] == 0x1A) return false; // Ctrl-Z and Enter: the end of input
+    line_forms::read_as_seen(line, n_read);
     pending_pos = 0;
     pending_len = to_utf8(line, n_read, pending, sizeof pending);
     if (pending_len == 0) throw failure{false, EILSEQ};
