@@ -17,7 +17,7 @@ const platform::input& described();
 inline constexpr std::size_t resumed = static_cast<std::size_t>(-1);
 
 // Reads one key into buf: one UTF-8 character, or at a terminal one whole escape sequence (CSI or SS3 to
-// its final byte, ESC and intermediates to a final byte, OSC or DCS to BEL or ST, SOS, PM or APC to ST,
+// its final byte, OSC or DCS to BEL or ST, SOS, PM or APC to ST,
 // or Alt and one character; a string cut off by another sequence runs on to that one's end). At a
 // terminal a byte 0x80..0xBF that no character has begun is a C1 control: CSI, SS3, OSC, DCS, SOS, PM
 // and APC begin their sequences as their ESC forms do (a string begun so also ends at the 8-bit ST), any
