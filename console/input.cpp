@@ -364,6 +364,7 @@ void drop_typeahead()
     if (!in.source.terminal) return;
     in.pos = 0;
     in.len = 0;
+    if (in.source.keeps_typeahead) return;
     // A paste goes on arriving after the queue is dropped: what comes is read and thrown away until the
     // input has been quiet a while, within a bound a stream that never ends cannot hold the game past.
     // The bytes read go where the buffer's unread bytes would, and are never counted into it.
