@@ -41,6 +41,9 @@ struct line_state {
     // Where each character of the line was drawn, by the index of its first byte: Backspace goes back to
     // exactly there, across a wrapped row too. Only the entries of the line's characters mean anything.
     cell* drawn_at;
+    // The bell has rung for a character refused for want of room, and no character has been taken or
+    // taken back since: the rest of a burst of them (a paste far longer than the line) is refused quietly.
+    bool rang = false;
 };
 
 // The part of the question on the row the answer begins on.
@@ -102,6 +105,7 @@ void erase_last(line_state& s)
     }
     s.cursor = from;
     s.n = at;
+    s.rang = false;
 }
 
 // Draws the question and the line typed so far again, from the left edge of a new row.
@@ -190,14 +194,17 @@ std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question
             key[0] = plain;
             got = 1;
         }
-        // Room is kept for the closing line break; beyond it, a character is refused with the bell.
+        // Room is kept for the closing line break; beyond it, a character is refused, with the bell for
+        // the first of a burst.
         if (s.n + got + 1 > s.capacity) {
-            echo("\a");
+            if (!s.rang) echo("\a");
+            s.rang = true;
             continue;
         }
         for (std::size_t i = 0; i < got; ++i) buf[s.n + i] = key[i];
         draw(s, s.n, got);
         s.n += got;
+        s.rang = false;
     }
 }
 

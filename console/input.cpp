@@ -3,6 +3,7 @@
 
 #include "console/utf8.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -46,6 +47,11 @@ bool completes_break(unsigned char byte)
 
 // How long the rest of a character or an escape sequence is awaited at a terminal: enough for a slow link.
 constexpr int rest_ms = 100;
+
+// Keys typed ahead of an ask at a terminal are read and dropped until none has come for quiet_ms, for
+// typeahead_ms at most in all.
+constexpr int quiet_ms = 40;
+constexpr int typeahead_ms = 1000;
 
 // Reads more input after what the buffer holds.
 got more(wait what, int timeout_ms)
@@ -509,11 +515,25 @@ std::size_t read_line(char* buf, std::size_t capacity)
 
 void drop_typeahead()
 {
-    if (in.source.terminal) {
-        in.pos = 0;
-        in.len = 0;
-    }
     platform::drop_input();
+    if (!in.source.terminal) return;
+    in.pos = 0;
+    in.len = 0;
+    if (in.source.keeps_typeahead) return;
+    // A paste goes on arriving after the queue is dropped: what comes is read and thrown away until the
+    // input has been quiet a while, within a bound a stream that never ends cannot hold the game past.
+    // The bytes read go where the buffer's unread bytes would, and are never counted into it.
+    using clock = std::chrono::steady_clock;
+    const clock::time_point until = clock::now() + std::chrono::milliseconds(typeahead_ms);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - clock::now()).count();
+        if (left <= 0) return;
+        const int wait_ms = left < quiet_ms ? static_cast<int>(left) : quiet_ms;
+        const got g = platform::read(in.buffer, sizeof in.buffer, wait_ms, wait::rest);
+        // A stop and resume on the way is the line editor's to redraw; an end is the ask's to find.
+        if (g.what == got::event::resumed) in.resume_due = true;
+        if (g.what == got::event::end || (g.what == got::event::bytes && g.n == 0)) return;
+    }
 }
 
 } // namespace numeriad::input

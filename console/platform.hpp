@@ -27,6 +27,10 @@ struct input {
     // True for a terminal that edits and echoes its lines itself (its own line mode, where the game's key
     // mode could not be had): a pause then takes a whole line, through its break, and shows nothing.
     bool echoes_lines = false;
+    // True for a terminal that keeps the keys typed ahead in order for the asks after a pause (a page,
+    // where a paste answers pauses with its characters and asks with its lines): dropping them drops only
+    // what the kit holds, and reads nothing more.
+    bool keeps_typeahead = false;
 };
 
 // Takes the input and the output for the game: on a terminal, puts it in the mode the game reads keys in

@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace numeriad {
 namespace {
@@ -124,6 +125,59 @@ TEST(PauseAndAsk, NeitherSeesTheOthersInput)
     EXPECT_EQ(second, 6);
     EXPECT_TRUE(scripted::same_text("[ask 5][pause]a[ask 6][pause]", transcript()));
     EXPECT_EQ(scripted::keys_left(), 0u);
+}
+
+// A pause's key and then the keys of a paste, as reads hand them over; an empty read finds nothing in the
+// time it waits.
+struct typeahead_case {
+    const char* what;
+    std::vector<std::string> reads;
+    bool terminal;
+    bool finished;        // the ask came back before the input ended
+    answer read;          // what the ask took
+    const char* echoed;   // what its line editor echoed
+};
+
+const std::string resume(scripted::stop_and_resume);
+
+const typeahead_case typeahead_cases[] = {
+    {"a paste arriving over many reads is dropped", {"\rkkk", "kkkk", "kkkk", "kkkk", "", "7\r"}, true, true, 7, "7\n"},
+    {"a key typed once the input is quiet is kept", {"\r", "", "7\r"}, true, true, 7, "7\n"},
+    {"the drop ends at the first quiet", {"\rkkk", "kk", "", "k7\r"}, true, true, {}, "k7\n"},
+    {"a resume meanwhile is redrawn", {"\rkkk", "kk", resume, "kk", "", "7\r"}, true, true, 7, "\nA?\n7\n"},
+    {"an end meanwhile is the ask's", {"\rkkk", "kk", "kk"}, true, false, {}, ""},
+    {"a pipe's line is read as it comes", {"\r", "kkkk", "", "7\n"}, false, true, {}, ""},
+};
+
+TEST(TypeAhead, KeysForPausesAreDroppedBeforeAnAskAtATerminal)
+{
+    for (const typeahead_case& c : typeahead_cases) {
+        scripted::begin_reads(c.reads, c.terminal);
+        answer a;
+        const bool finished = finishes([&] {
+            show("Q?");
+            pause();
+            show("A?");
+            ask(a);
+        });
+        EXPECT_EQ(finished, c.finished) << c.what;
+        EXPECT_EQ(a, c.read) << c.what;
+        EXPECT_EQ(scripted::echoed(), c.echoed) << c.what;
+    }
+    // What an ask leaves on its line answers the next ask, a pause between them or not; only the first
+    // ask after a pause drops.
+    scripted::begin_reads({"\rkk", "", "12 34\r", "j"}, true);
+    answer a;
+    answer b;
+    ASSERT_TRUE(finishes([&] {
+        pause();
+        ask(a);
+        pause();
+        ask(b);
+    }));
+    EXPECT_EQ(a, 12);
+    EXPECT_EQ(b, 34);
+    EXPECT_EQ(transcript(), "[drop]j");
 }
 
 TEST(Pause, EchoesPrintableKeysOnly)

@@ -1281,5 +1281,73 @@ TEST(EndToEndKeyboard, ATerminalFoundWithOcrnlStillTakesBackAWrappedRow)
     finish(g);
 }
 
+// Types the bytes as a paste: as fast as the terminal takes them, reading what the game writes meanwhile
+// (into g.out, as settle would), so that neither waits on the other. False when the game has not taken
+// them all within the time.
+bool paste(game& g, std::string_view bytes, int timeout_ms = 30000)
+{
+    const int flags = ::fcntl(g.to_game, F_GETFL);
+    ::fcntl(g.to_game, F_SETFL, flags | O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!bytes.empty() && std::chrono::steady_clock::now() < deadline) {
+        pollfd p[2] = {{g.to_game, POLLOUT, 0}, {g.from_game, POLLIN, 0}};
+        if (::poll(p, 2, 10) <= 0) continue;
+        if ((p[1].revents & POLLIN) != 0) {
+            char buf[65536];
+            const ssize_t got = ::read(g.from_game, buf, sizeof buf);
+            for (ssize_t i = 0; i < got; ++i)
+                if (buf[i] != '\r') g.out += buf[i];
+        }
+        if ((p[0].revents & POLLOUT) != 0) {
+            const ssize_t put = ::write(g.to_game, bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
+            if (put > 0) bytes.remove_prefix(static_cast<std::size_t>(put));
+        }
+        if ((p[1].revents & (POLLHUP | POLLERR)) != 0 && (p[1].revents & POLLIN) == 0) break;
+    }
+    ::fcntl(g.to_game, F_SETFL, flags);
+    return bytes.empty();
+}
+
+// The end of a long output, to show where it went wrong.
+std::string tail_of(std::string_view out)
+{
+    return ::testing::PrintToString(std::string(out.substr(out.size() > 80 ? out.size() - 80 : 0)));
+}
+
+TEST(EndToEndKeyboard, APasteNeverReachesAnAnswerAndRingsOnce)
+{
+    // 200 KB of k pasted at the last pause of the prologue: the pause takes one, the start prompt drops
+    // the rest, however long it goes on arriving, and the 0 typed once it shows ends the game.
+    {
+        game g = launch_terminal();
+        ASSERT_TRUE(settle(g));
+        send(g, std::string(14, '\r'));
+        ASSERT_TRUE(settle(g));
+        ASSERT_TRUE(paste(g, std::string(200'000, 'k')));
+        ASSERT_FALSE(read_until(g, start_prompt)) << "the game ended";
+        send(g, "0\r");
+        EXPECT_TRUE(exited_cleanly(wait_end(g)));
+        EXPECT_EQ(count(g.out, "k"), 1u) << "the pause's key is the only one shown";
+        EXPECT_TRUE(g.out.ends_with(opening(14) + "k" + std::string(start_prompt) + "0\n")) << tail_of(g.out);
+        finish(g);
+    }
+    // 1 MB of digits pasted at the start prompt fills its line and rings the bell once; Ctrl-U and 0
+    // then end the game.
+    {
+        game g = at_start_prompt();
+        const std::size_t shown = g.out.size();
+        ASSERT_TRUE(paste(g, std::string(1'000'000, '1')));
+        send(g, "\x15" "0\r");
+        EXPECT_TRUE(exited_cleanly(wait_end(g, 30000)));
+        const std::string answered = g.out.substr(shown);
+        EXPECT_EQ(count(answered, "\a"), 1u);
+        std::string line = answered.substr(0, answered.find('\a'));
+        std::erase(line, '\n'); // where the editor broke the rows
+        EXPECT_EQ(line, std::string(4095, '1')) << "the bell rings once the line is full";
+        EXPECT_TRUE(answered.ends_with("0\n")) << tail_of(answered);
+        finish(g);
+    }
+}
+
 } // namespace
 } // namespace numeriad::e2e

@@ -97,19 +97,31 @@ TEST(LineEditor, TypedKeysMakeTheLine)
 
 TEST(LineEditor, ALineAtCapacityRefusesMoreCharacters)
 {
-    // Room is kept for the line break; a character that does not fit whole is refused, with the bell.
+    // Room is kept for the line break; a character that does not fit whole is refused. The bell rings for
+    // the first of a burst of refused keys, and again only once a key has been taken or taken back.
     const edit edits[] = {
-        {"12345\r", "123\n", "123\a\a\n"},          // each key refused rings the bell
+        {"12345\r", "123\n", "123\a\n"},
+        {std::string(10000, '7') + "\r", "777\n", "777\a\n"},              // a long paste: one bell
         {"12가\r", "12\n", "12\a\n"},
         {"1234\x7f" "5\r", "125\n", "123\a\b \b5\n"},
+        {"1234\x1b[A\x01" "5\r", "123\n", "123\a\n"},                     // ignored keys end no burst
+        {"12345\x7f" "45\r", "124\n", "123\a\b \b4\a\n"},                  // a key taken back ends it
+        {"1234\x15" "5678\r", "567\n", "123\a\b \b\b \b\b \b567\a\n"},       // and so does Ctrl-U
+        {"1234\x17" "5678\r", "567\n", "123\a\b \b\b \b\b \b567\a\n"},       // and Ctrl-W
     };
     for (const edit& e : edits) {
         scripted::begin_terminal(e.typed);
         char buf[4];
         const std::size_t n = edit_line(buf, sizeof buf, "");
-        EXPECT_EQ(std::string(buf, n), e.line) << ::testing::PrintToString(e.typed);
-        EXPECT_EQ(scripted::echoed(), e.echoed) << ::testing::PrintToString(e.typed);
+        EXPECT_EQ(std::string(buf, n), e.line) << ::testing::PrintToString(e.typed.substr(0, 16));
+        EXPECT_EQ(scripted::echoed(), e.echoed) << ::testing::PrintToString(e.typed.substr(0, 16));
     }
+    // Each line begins without a burst: the second line's first refused key rings too.
+    scripted::begin_terminal("1234\r5678\r");
+    char buf[4];
+    EXPECT_EQ(std::string(buf, edit_line(buf, sizeof buf, "")), "123\n");
+    EXPECT_EQ(std::string(buf, edit_line(buf, sizeof buf, "")), "567\n");
+    EXPECT_EQ(scripted::echoed(), "123\a\n567\a\n");
 }
 
 TEST(LineEditor, WhatIsReadIsWhatIsSeen)

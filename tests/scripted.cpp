@@ -24,6 +24,9 @@ scripted::terminal_keys own_keys; // the terminal's erase, kill and word-erase k
 bool pieces = false; // reads hand over read_list, not keys and lines
 bool from_lines = false; // where the rest of a key begun on the stream comes from
 bool just_resumed = false;
+// Since the last drop, only reads for the rest of a key have come: the keys of a terminal's script are
+// typed as they are waited for, so none has been typed ahead for them to find.
+bool dropped = false;
 std::size_t width = 0;
 std::int64_t clock_now = scripted::default_clock;
 std::string marked;
@@ -97,6 +100,8 @@ platform::got read_terminal(unsigned char* buf, std::size_t capacity, platform::
     if (what == wait::pause && !just_resumed) marked += "[pause]";
     if (what == wait::ask) marked += "[ask]";
     just_resumed = false;
+    if (what == wait::rest && dropped) return {};
+    dropped = false;
     if (key_pos == keys.size()) return what == wait::rest ? platform::got{platform::got::event::end, 0} : end_of_input("[end]");
     if (std::string_view(keys).substr(key_pos).starts_with(scripted::stop_and_resume)) {
         key_pos += scripted::stop_and_resume.size();
@@ -109,11 +114,15 @@ platform::got read_terminal(unsigned char* buf, std::size_t capacity, platform::
 }
 
 // Reads exactly as given: each piece of the list is what reads hand over until it is used up, an empty
-// piece a read that finds nothing in the time allowed.
+// piece a read that finds nothing in the time allowed, stop_and_resume a read that reports a resume.
 platform::got read_pieces(unsigned char* buf, std::size_t capacity)
 {
     if (read_at == read_list.size()) return {platform::got::event::end, 0};
     const std::string& piece = read_list[read_at];
+    if (piece == scripted::stop_and_resume) {
+        ++read_at;
+        return {platform::got::event::resumed, 0};
+    }
     const std::size_t n = std::min(capacity, piece.size() - read_done);
     const platform::got g = hand(piece, read_done, n, buf);
     if (read_done == piece.size()) {
@@ -165,6 +174,7 @@ std::size_t columns() { return terminal ? width : 0; }
 void drop_input()
 {
     if (terminal) marked += "[drop]";
+    dropped = terminal;
     if (terminal && pieces && read_done > 0) {
         ++read_at;
         read_done = 0;
@@ -194,6 +204,7 @@ void load(bool as_terminal, std::string_view k, std::string_view l, std::int64_t
     pieces = false;
     from_lines = false;
     just_resumed = false;
+    dropped = false;
     width = 0;
     clock_now = clock;
     marked.clear();

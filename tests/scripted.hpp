@@ -25,7 +25,8 @@ void begin(std::string_view keys, std::string_view lines, std::int64_t clock = d
 
 // The scripted terminal: keys feed pauses and asks alike, and asks go through the console kit's line
 // editor, echoing apart from the game's output. keys: the bytes typed, made into keys by the kit's key
-// reader as a terminal's are; `stop_and_resume` stands for the game stopped with Ctrl-Z and resumed. Its
+// reader as a terminal's are, each typed when a key is waited for (a drop finds none typed ahead of it, and
+// none still arriving after it); `stop_and_resume` stands for the game stopped with Ctrl-Z and resumed. Its
 // erase, kill and word-erase keys are DEL, Ctrl-U and Ctrl-W. The transcript marks "[pause]" and "[ask]" where each wait begins,
 // and "[drop]" where the kit drops the keys typed ahead.
 void begin_terminal(std::string_view keys, std::int64_t clock = default_clock);
@@ -41,10 +42,11 @@ struct terminal_keys {
 void begin_terminal(std::string_view keys, terminal_keys own, std::int64_t clock = default_clock);
 
 // Input handed over exactly as the reads say, to the kit's own stream and key code: each string is what
-// reads take (as much of it as each read asks for) until it is used up, and an empty string is a read that
-// finds nothing within the time it was given. After the last, the input has ended. As a terminal (asks
-// edited as on begin_terminal; dropping the keys typed ahead drops the rest of a string that reads have
-// begun to take) or as a pipe. Nothing is marked but "[drop]".
+// reads take (as much of it as each read asks for) until it is used up, an empty string is a read that finds
+// nothing within the time it was given, and stop_and_resume a read that reports a resume. After the last,
+// the input has ended. As a terminal (asks edited as on begin_terminal; dropping the keys typed ahead drops
+// the rest of a string that reads have begun to take, and the kit then reads and drops what the next reads
+// hand over, through the first empty one) or as a pipe. Nothing is marked but "[drop]".
 void begin_reads(std::vector<std::string> reads, bool terminal, std::int64_t clock = default_clock);
 
 // What the kit told its host, in order: the event, its text, and where it stands in output() (and how

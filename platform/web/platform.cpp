@@ -40,8 +40,14 @@ EM_JS(int, host_columns, (), { return Module.host.columns ? Module.host.columns(
 
 namespace numeriad::platform {
 
-// The page's terminal sends DEL for Backspace, and its lines are edited by the console kit, key by key.
-input start() { return {true, 0x7F, 0x15, 0x17}; }
+// The page's terminal sends DEL for Backspace, and its lines are edited by the console kit, key by key; it
+// keeps keys typed ahead for the asks after a pause.
+input start()
+{
+    input page{true, 0x7F, 0x15, 0x17};
+    page.keeps_typeahead = true;
+    return page;
+}
 
 void stop() { host_stop(); }
 
