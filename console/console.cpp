@@ -157,7 +157,8 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
 {
     flush();
     std::size_t n = input::read_key(key_buf, sizeof key_buf, platform::wait::pause);
-    while (n == input::resumed) n = input::read_key(key_buf, sizeof key_buf, platform::wait::pause);
+    // A pause shows nothing to draw again: a resume or a resize is no key.
+    while (n == input::resumed || n == input::resized) n = input::read_key(key_buf, sizeof key_buf, platform::wait::pause);
     if (n == 0) input_ended();
     return {key_buf, n};
 }

@@ -157,11 +157,16 @@ std::size_t edit_line(char* buf, std::size_t capacity, std::string_view question
         char key[16];
         std::size_t got = input::read_key(key, sizeof key, what);
         if (got == 0) return 0;
-        s.width = platform::columns();
-        if (got == input::resumed) {
+        const std::size_t now = platform::columns();
+        const bool reflowed = now != s.width;
+        s.width = now;
+        // After a resize the rows drawn may have reflowed into any number: the line is drawn again whole,
+        // from a new row, as after a resume; once per width, however many resizes tell of it.
+        if (got == input::resumed || (got == input::resized && reflowed)) {
             redraw(s);
             continue;
         }
+        if (got == input::resized) continue;
         const auto first = static_cast<unsigned char>(key[0]);
         if (got == 1 && (first == '\r' || first == '\n')) {
             echo("\n");

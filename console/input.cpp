@@ -24,6 +24,7 @@ struct reader {
     std::size_t len = 0;
     // A resume reported while the rest of a key was awaited: the next key read reports it.
     bool resume_due = false;
+    bool resize_due = false; // a resize came while the rest of a key was awaited
     // At a terminal, the line break key last read (CR or LF; 0 after any other key): a line break is CR,
     // LF, CR LF, LF CR or CR NUL, so the byte that would make it one of two is no key of its own.
     unsigned char last_break = 0;
@@ -34,6 +35,7 @@ struct reader {
         pos = 0;
         len = 0;
         resume_due = false;
+        resize_due = false;
         last_break = 0;
     }
 };
@@ -82,6 +84,11 @@ int next_byte()
     while (in.pos == in.len) {
         const got g = more(wait::rest, in.source.terminal ? rest_ms : platform::forever);
         if (g.what == got::event::resumed) in.resume_due = true;
+        // A resize does not cut a key short: it is told once the key is read.
+        if (g.what == got::event::resized) {
+            in.resize_due = true;
+            continue;
+        }
         if (g.what != got::event::bytes || g.n == 0) return -1;
     }
     return in.buffer[in.pos];
@@ -443,12 +450,17 @@ std::size_t read_key(char* buf, std::size_t capacity, wait what)
             in.resume_due = false;
             return resumed;
         }
+        if (in.resize_due) {
+            in.resize_due = false;
+            return resized;
+        }
         // At a terminal the wait is told even when its key is already here; on a stream a buffered byte
         // is no wait.
         for (;;) {
             while (in.source.terminal || in.pos == in.len) {
                 const got g = more(what, in.pos < in.len ? 0 : platform::forever);
                 if (g.what == got::event::resumed) return resumed;
+                if (g.what == got::event::resized) return resized;
                 if (in.pos < in.len) break;
                 if (g.what == got::event::end) return 0;
             }

@@ -13,8 +13,10 @@ namespace numeriad::input {
 void use(const platform::input& described);
 const platform::input& described();
 
-// A read_key result besides a key's length: the game was stopped and has just been resumed.
+// read_key results besides a key's length: the game was stopped and has just been resumed; the
+// terminal's window may have changed its size.
 inline constexpr std::size_t resumed = static_cast<std::size_t>(-1);
+inline constexpr std::size_t resized = static_cast<std::size_t>(-2);
 
 // Reads one key into buf: one UTF-8 character, or at a terminal one whole escape sequence (CSI or SS3 to
 // its final byte, OSC or DCS to BEL or ST, SOS, PM or APC to ST,
@@ -23,7 +25,7 @@ inline constexpr std::size_t resumed = static_cast<std::size_t>(-1);
 // and APC begin their sequences as their ESC forms do (a string begun so also ends at the 8-bit ST), any
 // other is a key of one byte. The rest of a key begun is awaited 100 ms at a terminal, as long as it takes
 // on a stream; a byte that cannot continue the key is kept as the next one. Truncated to capacity but
-// always read to its end. Returns its length, 0 when the input has ended, or `resumed`.
+// always read to its end. Returns its length, 0 when the input has ended, `resumed` or `resized`.
 // A report a terminal sends on its own is no key: focus in and out (CSI I, CSI O), a mouse report (X10's
 // CSI M and three bytes of any value, SGR's CSI < b ; x ; y M or m, urxvt's CSI b ; x ; y M), the
 // markers around a bracketed paste (CSI 200 ~, CSI 201 ~; the text between them is keys), a cursor

@@ -64,6 +64,7 @@ struct got {
         bytes,    // n bytes came; n is 0 when none came within the time allowed
         end,      // the input has ended: no byte will come
         resumed,  // the game was stopped (Ctrl-Z) and has just been resumed; no byte was read
+        resized,  // the terminal's window may have changed its size (columns() says how); no byte was read
     };
     event what = event::bytes;
     std::size_t n = 0;

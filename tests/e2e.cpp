@@ -214,6 +214,14 @@ char process_state(const game& g)
     return at == std::string::npos || at + 2 >= line.size() ? 0 : line[at + 2];
 }
 
+void resize(game& g, unsigned short columns, unsigned short rows)
+{
+    winsize size{};
+    size.ws_row = rows;
+    size.ws_col = columns;
+    if (::ioctl(g.to_game, TIOCSWINSZ, &size) != 0) std::abort();
+}
+
 void send(game& g, std::string_view bytes)
 {
     g.out_at_send = g.out.size();

@@ -51,6 +51,10 @@ char process_state(const game& g);
 
 void send(game& g, std::string_view bytes);
 
+// Gives the game's terminal a new size, as a window made narrower or wider does: the kernel tells the
+// terminal's foreground process group by SIGWINCH.
+void resize(game& g, unsigned short columns, unsigned short rows = 40);
+
 // Waits for the game to end (closing its input first over a pipe, Ctrl-D over a terminal), reading
 // its output; the wait status. The terminal stays open to be looked at.
 int wait_end(game& g, int timeout_ms = 10000);

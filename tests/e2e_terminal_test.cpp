@@ -282,13 +282,23 @@ bool settle_raw(game& g, std::string& raw)
     return false;
 }
 
+// Where the window of a terminal emulator is given a new size, partway through the bytes it draws.
+struct window_resize {
+    std::size_t at;     // once this many bytes are drawn
+    unsigned short columns;
+    unsigned short rows = 40;
+};
+
 // The screen a terminal emulator of 120 columns by 40 rows draws from these bytes (tests/screen.py,
-// over Debian's python3-pyte): each row written, then "cursor ROW COLUMN".
-std::string screen_of(std::string_view bytes)
+// over Debian's python3-pyte), its window resized where told: each row written, then "cursor ROW COLUMN".
+std::string screen_of(std::string_view bytes, const std::vector<window_resize>& resizes = {})
 {
     const std::string script = NUMERIAD_SCREEN;
     const std::string input = temp_file(bytes);
-    const std::string command = "/usr/bin/python3 '" + script + "' 120 40 < '" + input + "' 2>&1";
+    std::string command = "/usr/bin/python3 '" + script + "' 120 40";
+    for (const window_resize& r : resizes)
+        command += " " + std::to_string(r.at) + " " + std::to_string(r.columns) + " " + std::to_string(r.rows);
+    command += " < '" + input + "' 2>&1";
     FILE* p = ::popen(command.c_str(), "r");
     if (p == nullptr) return "popen failed";
     std::string out;
@@ -1347,6 +1357,105 @@ TEST(EndToEndKeyboard, APasteNeverReachesAnAnswerAndRingsOnce)
         EXPECT_TRUE(answered.ends_with("0\n")) << tail_of(answered);
         finish(g);
     }
+}
+
+// The rows n zeros take from the left edge of a terminal `width` columns wide, each cut to `shown`
+// columns, as a window narrowed without reflowing keeps them.
+std::string rows_of_zeros(std::size_t n, std::size_t width, std::size_t shown)
+{
+    std::string rows;
+    for (std::size_t left = n; left > 0;) {
+        const std::size_t row = std::min(left, width);
+        rows += std::string(std::min(row, shown), '0') + "\n";
+        left -= row;
+    }
+    return rows;
+}
+
+TEST(EndToEndKeyboard, AResizeWhileAnAnswerIsTypedDrawsItAgainOnceAndWhole)
+{
+    // At the start prompt of a window 120 columns wide: zeros typed, the window resized (one size after
+    // another, the game settled after each), then 1, Backspace and 0 typed. Where the width changed, the
+    // line is drawn again once and whole from a new row, the question's last line and every zero, and
+    // Backspace takes back the 1 from where the new layout put it; the rows above keep what the window
+    // kept of them. Where only the height changed, nothing is drawn again. Either way Enter reads 0,
+    // which ends the game.
+    struct resize_case {
+        std::size_t zeros;
+        std::vector<std::pair<unsigned short, unsigned short>> sizes; // columns, rows
+    };
+    const resize_case cases[] = {
+        {130, {{50, 40}}},            // narrower, the cursor's row still on the screen
+        {110, {{50, 40}}},            // narrower than the column the cursor stood at
+        {130, {{150, 40}}},           // wider
+        {130, {{50, 40}, {50, 45}}},  // narrower, then taller: drawn again once
+        {130, {{120, 45}}},           // taller only: nothing drawn again
+    };
+    const std::string question_row = "예...1 아니요...0\n";
+    for (const resize_case& c : cases) {
+        const std::string name = std::to_string(c.zeros) + " zeros, then " + std::to_string(c.sizes.size()) +
+                                 " sizes, the last " + std::to_string(c.sizes.back().first) + " columns";
+        game g = launch_custom({});
+        std::string raw;
+        ASSERT_TRUE(settle_raw(g, raw)) << name;
+        send(g, std::string(15, '\r'));
+        ASSERT_TRUE(settle_raw(g, raw)) << name;
+        send(g, std::string(c.zeros, '0'));
+        ASSERT_TRUE(settle_raw(g, raw)) << name;
+        std::vector<window_resize> resizes;
+        for (const auto& [columns, rows] : c.sizes) {
+            resizes.push_back({raw.size(), columns, rows});
+            resize(g, columns, rows);
+            ASSERT_TRUE(settle_raw(g, raw)) << name;
+        }
+        send(g, "1\x7f" "0");
+        ASSERT_TRUE(settle_raw(g, raw)) << name;
+
+        const std::size_t width = c.sizes.back().first;
+        std::string expected = rows_of_zeros(c.zeros, 120, width);
+        if (width == 120) {
+            expected = rows_of_zeros(c.zeros + 1, 120, 120);
+        } else {
+            expected += question_row + rows_of_zeros(c.zeros + 1, width, width);
+        }
+        const std::string screen = screen_of(raw, resizes);
+        const std::size_t prompt_at = screen.rfind(start_prompt);
+        ASSERT_NE(prompt_at, std::string::npos) << name << "\n" << screen;
+        const std::size_t cursor_at = screen.rfind("cursor ");
+        ASSERT_NE(cursor_at, std::string::npos) << name << "\n" << screen;
+        EXPECT_EQ(screen.substr(prompt_at + start_prompt.size(), cursor_at - prompt_at - start_prompt.size()), expected)
+            << name;
+        const auto rows = std::count(screen.begin(), screen.begin() + static_cast<long>(cursor_at), '\n');
+        EXPECT_EQ(screen.substr(cursor_at),
+                  "cursor " + std::to_string(rows - 1) + " " + std::to_string((c.zeros + 1) % width) + "\n")
+            << name;
+        send(g, "\r");
+        EXPECT_TRUE(exited_cleanly(wait_end(g))) << name;
+        finish(g);
+    }
+}
+
+TEST(EndToEndKeyboard, AResizeAtAPauseChangesNothing)
+{
+    // Resized at the first pause, narrower, wider and taller: nothing is drawn and no pause is taken, so
+    // the fifteen keys still go to the fifteen pauses and the 0 typed at the start prompt ends the game.
+    game g = launch_terminal();
+    ASSERT_TRUE(settle(g));
+    ASSERT_EQ(g.out, opening(0));
+    const std::pair<unsigned short, unsigned short> sizes[] = {{50, 40}, {150, 40}, {150, 45}, {120, 40}};
+    for (const auto& [columns, rows] : sizes) {
+        resize(g, columns, rows);
+        ASSERT_TRUE(settle(g));
+        EXPECT_EQ(g.out, opening(0)) << columns << " by " << rows;
+    }
+    send(g, std::string(15, 'k'));
+    ASSERT_TRUE(settle(g));
+    send(g, "0\r");
+    EXPECT_TRUE(exited_cleanly(wait_end(g)));
+    std::string expected;
+    for (int i = 0; i < 15; ++i) expected += opening(i) + "k";
+    EXPECT_EQ(g.out, expected + std::string(start_prompt) + "0\n");
+    finish(g);
 }
 
 } // namespace

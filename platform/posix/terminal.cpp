@@ -35,6 +35,8 @@ volatile std::sig_atomic_t holding = 0;
 volatile std::sig_atomic_t refused = 0;
 // Set by a handler when the game has been resumed after a stop; taken by the key reader.
 volatile std::sig_atomic_t resumed_flag = 0;
+// Set by a handler when the terminal's window has changed its size (SIGWINCH); taken by the key reader.
+volatile std::sig_atomic_t resized_flag = 0;
 // The editing characters of the mode to give back, for the line editor.
 volatile std::sig_atomic_t erase_char = 0x7F;
 volatile std::sig_atomic_t kill_char = 0x15;
@@ -239,6 +241,20 @@ void on_continue(int)
     errno = saved_errno;
 }
 
+// The window changed its size: only noted, for the key reader to tell, which the wait it ends does.
+void on_resize(int) { resized_flag = 1; }
+
+// SIGWINCH ends only the wait for a key (ppoll, which is never restarted): every other call it comes
+// upon goes on, so it needs no guarding anywhere else.
+void install_resize()
+{
+    struct sigaction action{};
+    action.sa_handler = on_resize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGWINCH, &action, nullptr);
+}
+
 // Every signal whose default action ends the process and that can be caught (SIGPIPE is ignored).
 void add_fatal_signals(sigset_t& set)
 {
@@ -326,6 +342,7 @@ bool start()
                      : sig == SIGTSTP                ? on_suspend
                                                      : on_continue);
     }
+    install_resize();
     std::atexit(stop_at_exit);
     // Taken now rather than at the first wait, so keys pressed while the game starts are not echoed
     // by the terminal and then once more by the pause that takes them.
@@ -347,11 +364,13 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms)
     // without a resume (a SIGCONT with no stop) starts it afresh, so it is never shorter than asked.
     const timespec allowed{static_cast<time_t>(timeout_ms / 1000), static_cast<long>(timeout_ms % 1000) * 1'000'000};
     // The resume check and the wait are one step: a stop and resume that comes after the check is held
-    // back until ppoll lets it in, and then ends the wait, so its redraw never waits for the next key.
+    // back until ppoll lets it in, and then ends the wait, so its redraw never waits for the next key. A
+    // resize is checked and let in the same way.
     sigset_t resume_signals;
     sigemptyset(&resume_signals);
     sigaddset(&resume_signals, SIGTSTP);
     sigaddset(&resume_signals, SIGCONT);
+    sigaddset(&resume_signals, SIGWINCH);
     for (;;) {
         sigset_t open_mask;
         ::sigprocmask(SIG_BLOCK, &resume_signals, &open_mask);
@@ -359,6 +378,11 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms)
             resumed_flag = 0;
             ::sigprocmask(SIG_SETMASK, &open_mask, nullptr);
             return {got::event::resumed, 0, keys()}; // its keys as found at the resume
+        }
+        if (resized_flag != 0) {
+            resized_flag = 0;
+            ::sigprocmask(SIG_SETMASK, &open_mask, nullptr);
+            return {got::event::resized, 0};
         }
         // In the background the read itself is the wait: the terminal stops the game there (SIGTTIN)
         // until the shell brings it back.
