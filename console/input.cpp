@@ -66,9 +66,9 @@ got more(wait what, int timeout_ms)
         in.len -= in.pos;
         in.pos = 0;
     }
-    // A terminal is read a byte at a time: keys typed ahead stay in its queue, where dropping and
-    // stopping discard them.
-    const std::size_t room = in.source.terminal ? 1 : sizeof in.buffer - in.len;
+    // What has come is taken at once, at a terminal too: a paste of any size is read in few calls, and
+    // dropping the keys typed ahead drops what is buffered here with the terminal's queue.
+    const std::size_t room = sizeof in.buffer - in.len;
     got g = platform::read(in.buffer + in.len, room, timeout_ms, what);
     // A resume describes the input afresh: its keys may have been changed while the game was stopped.
     if (g.what == got::event::resumed) in.source = g.now;
@@ -454,10 +454,12 @@ std::size_t read_key(char* buf, std::size_t capacity, wait what)
             in.resize_due = false;
             return resized;
         }
-        // At a terminal the wait is told even when its key is already here; on a stream a buffered byte
-        // is no wait.
+        // At a terminal a pause's wait and an ask's first key are told even when the key is already here;
+        // the next keys of an answer begun, and on a stream a buffered byte, are no wait.
+        bool told = what == wait::typing || !in.source.terminal;
         for (;;) {
-            while (in.source.terminal || in.pos == in.len) {
+            while (!told || in.pos == in.len) {
+                told = true;
                 const got g = more(what, in.pos < in.len ? 0 : platform::forever);
                 if (g.what == got::event::resumed) return resumed;
                 if (g.what == got::event::resized) return resized;

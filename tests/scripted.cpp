@@ -108,9 +108,11 @@ platform::got read_terminal(unsigned char* buf, std::size_t capacity, platform::
         just_resumed = true;
         return {platform::got::event::resumed, 0, {true, own_keys.erase, own_keys.kill, own_keys.word_erase}};
     }
+    // Typed a byte at a time, as the game waits for each: the keys of a pause are never already there
+    // when the ask after it drops the keys typed ahead.
     std::size_t n = keys.find(scripted::stop_and_resume, key_pos);
     n = (n == std::string::npos ? keys.size() : n) - key_pos;
-    return hand(keys, key_pos, std::min(n, capacity), buf);
+    return hand(keys, key_pos, std::min({n, capacity, std::size_t{1}}), buf);
 }
 
 // Reads exactly as given: each piece of the list is what reads hand over until it is used up, an empty
