@@ -530,10 +530,10 @@ std::size_t read_line(char* buf, std::size_t capacity)
 void drop_typeahead()
 {
     platform::drop_input();
-    if (!in.source.terminal) return;
+    // A page keeps them all: those it holds and those already read into the buffer here.
+    if (!in.source.terminal || in.source.keeps_typeahead) return;
     in.pos = 0;
     in.len = 0;
-    if (in.source.keeps_typeahead) return;
     // A paste goes on arriving after the queue is dropped: what comes is read and thrown away until the
     // input has been quiet a while, within a bound a stream that never ends cannot hold the game past.
     // The bytes read go where the buffer's unread bytes would, and are never counted into it.

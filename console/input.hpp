@@ -53,8 +53,8 @@ std::size_t read_line(char* buf, std::size_t capacity);
 
 // Discards the keys typed ahead at a terminal: those buffered here, those its queue holds, and those still
 // arriving (a paste), read and thrown away until none has come for 40 ms, for a second at most. A stop and
-// resume meanwhile is the next key's to report; an end is left for the next read to find. Nothing is read
-// on a stream, or at a terminal that keeps keys typed ahead (a page).
+// resume meanwhile is the next key's to report; an end is left for the next read to find. Nothing is
+// dropped on a stream, or at a terminal that keeps keys typed ahead (a page).
 void drop_typeahead();
 
 } // namespace numeriad::input

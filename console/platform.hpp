@@ -28,8 +28,8 @@ struct input {
     // mode could not be had): a pause then takes a whole line, through its break, and shows nothing.
     bool echoes_lines = false;
     // True for a terminal that keeps the keys typed ahead in order for the asks after a pause (a page,
-    // where a paste answers pauses with its characters and asks with its lines): dropping them drops only
-    // what the kit holds, and reads nothing more.
+    // where a paste answers pauses with its characters and asks with its lines): dropping them drops
+    // nothing, neither what the kit has read nor what the page holds.
     bool keeps_typeahead = false;
 };
 
