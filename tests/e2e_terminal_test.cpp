@@ -491,14 +491,12 @@ void job_finish(job& j)
     j.shell = -1;
 }
 
-TEST(EndToEndKeyboard, KeysPressedForPausesNeverReachAnAnswer)
+
+// n keys typed at the first pause, then 0 and Enter: the fifteen pauses take a k each (any more are dropped
+// when the start prompt begins to read), and the 0 ends the game there.
+void keys_through_the_prologue_then_quit(game& g, std::size_t n)
 {
-    // Fifty keys held at the first pause: fifteen go to the pauses, the rest are dropped when the start
-    // prompt begins to read, so the 0 typed there ends the game (with them, the line is no number and
-    // the first path would start).
-    game g = launch_terminal();
-    ASSERT_TRUE(settle(g));
-    send(g, std::string(50, 'k'));
+    send(g, std::string(n, 'k'));
     ASSERT_TRUE(settle(g));
     send(g, "0\r");
     EXPECT_TRUE(exited_cleanly(wait_end(g)));
@@ -506,6 +504,16 @@ TEST(EndToEndKeyboard, KeysPressedForPausesNeverReachAnAnswer)
     for (int i = 0; i < 15; ++i) expected += opening(i) + "k";
     EXPECT_EQ(g.out, expected + std::string(start_prompt) + "0\n");
     finish(g);
+}
+
+TEST(EndToEndKeyboard, KeysPressedForPausesNeverReachAnAnswer)
+{
+    // Fifty keys held at the first pause: fifteen go to the pauses, the rest are dropped when the start
+    // prompt begins to read, so the 0 typed there ends the game (with them, the line is no number and
+    // the first path would start).
+    game g = launch_terminal();
+    ASSERT_TRUE(settle(g));
+    keys_through_the_prologue_then_quit(g, 50);
 }
 
 TEST(EndToEndKeyboard, TheGameEditsAnswers)
@@ -1449,14 +1457,7 @@ TEST(EndToEndKeyboard, AResizeAtAPauseChangesNothing)
         ASSERT_TRUE(settle(g));
         EXPECT_EQ(g.out, opening(0)) << columns << " by " << rows;
     }
-    send(g, std::string(15, 'k'));
-    ASSERT_TRUE(settle(g));
-    send(g, "0\r");
-    EXPECT_TRUE(exited_cleanly(wait_end(g)));
-    std::string expected;
-    for (int i = 0; i < 15; ++i) expected += opening(i) + "k";
-    EXPECT_EQ(g.out, expected + std::string(start_prompt) + "0\n");
-    finish(g);
+    keys_through_the_prologue_then_quit(g, 15);
 }
 
 } // namespace
