@@ -118,6 +118,7 @@ game launch_terminal(const termios* mode, std::initializer_list<int> ignored, co
     size.ws_col = 120;
     if (::openpty(&master, &slave, nullptr, mode, &size) != 0) std::abort();
     game g;
+    ::tcgetattr(slave, &g.found);
     g.pid = ::fork();
     if (g.pid == 0) {
         ::close(master);

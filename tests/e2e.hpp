@@ -16,6 +16,7 @@ struct game {
     int to_game = -1;   // the game's standard input (the pipe, or the terminal's master side)
     int from_game = -1; // the game's standard output
     int terminal = -1;  // the terminal's own side, kept open to read its mode (-1 over a pipe)
+    termios found{};    // the terminal's mode as the game found it, read before the game was started
     std::string out;    // everything the game has written so far (over a terminal, "\r\n" read as "\n")
     std::size_t out_at_send = 0; // the size of out when input was last sent
     bool exited = false;

@@ -119,7 +119,7 @@ TEST(EndToEndTerminal, ASignalAtAPauseLeavesTheTerminalAsItWas)
     // (SIGHUP is the quiet end of the game, status 0: see AHungUpTerminalIsTheQuietEndOfTheGame.)
     for (const int sig : {SIGINT, SIGTERM}) {
         game g = launch_terminal();
-        const termios before = terminal_mode(g);
+        const termios before = g.found;
         press(g, "\r");
         ASSERT_TRUE(settle(g));
         ASSERT_TRUE(in_key_mode(g));

@@ -38,7 +38,7 @@ bool exited_cleanly(int status) { return WIFEXITED(status) && WEXITSTATUS(status
 game at_start_prompt(termios* found = nullptr)
 {
     game g = launch_terminal();
-    if (found) *found = terminal_mode(g);
+    if (found) *found = g.found;
     EXPECT_TRUE(settle(g));
     send(g, std::string(15, '\r'));
     EXPECT_TRUE(settle(g));
@@ -218,6 +218,7 @@ game launch_custom(const launch_options& o)
     if (::openpty(&master, &slave, nullptr, o.mode, &size) != 0) std::abort();
     if (!o.typed_ahead.empty()) type_ahead(master, slave, o.typed_ahead);
     game g;
+    ::tcgetattr(slave, &g.found);
     g.pid = ::fork();
     if (g.pid == 0) {
         ::close(master);
@@ -738,7 +739,7 @@ TEST(EndToEndKeyboard, TheTerminalIsGivenBackAtTheEndWithItsQueueEmptied)
     };
     for (const ending e : {ending{"the player quits", "0\rxyz"}, ending{"the input ends", "\x04xyz"}}) {
         game g = launch_terminal();
-        const termios before = terminal_mode(g);
+        const termios before = g.found;
         ASSERT_TRUE(settle(g));
         send(g, std::string(15, '\r'));
         ASSERT_TRUE(settle(g));
@@ -763,7 +764,7 @@ TEST(EndToEndKeyboard, EveryTerminatingSignalGivesTheTerminalBack)
             const std::string where =
                 std::string(at_ask ? "at an ask" : "at a pause") + ", signal " + std::to_string(sig);
             game g = launch_terminal();
-            const termios before = terminal_mode(g);
+            const termios before = g.found;
             if (at_ask) {
                 ASSERT_TRUE(settle(g));
                 send(g, std::string(15, '\r'));
@@ -798,7 +799,7 @@ TEST(EndToEndKeyboard, EveryTerminatingSignalGivesTheTerminalBack)
 TEST(EndToEndKeyboard, SignalsTheLauncherIgnoredStayIgnored)
 {
     game g = launch_terminal(nullptr, {SIGINT, SIGHUP, SIGTSTP});
-    const termios before = terminal_mode(g);
+    const termios before = g.found;
     ASSERT_TRUE(settle(g));
     ::kill(g.pid, SIGINT);
     ::kill(g.pid, SIGHUP);
@@ -998,7 +999,7 @@ TEST(EndToEndKeyboard, AHungUpTerminalIsTheQuietEndOfTheGame)
             if (h.hup_ignored) how.ignored = {SIGHUP};
             how.controlling = h.controlling;
             game g = launch_custom(how);
-            const termios before = terminal_mode(g);
+            const termios before = g.found;
             ASSERT_TRUE(settle(g)) << where;
             if (at_ask) {
                 send(g, std::string(15, '\r'));
@@ -1053,7 +1054,7 @@ TEST(EndToEndKeyboard, AWriteThatSaysTheTerminalHasGoneIsTheQuietEnd)
             if (help) how.args = {"--help"};
             how.fail_writes = error;
             game g = launch_custom(how);
-            const termios before = terminal_mode(g);
+            const termios before = g.found;
             const int status = wait_end(g);
             EXPECT_TRUE(exited_with(status, 0)) << what << ", status " << status;
             EXPECT_EQ(g.out, "") << what;
@@ -1110,7 +1111,7 @@ TEST(EndToEndKeyboard, ATerminalThatRefusesKeyModeIsPlayedInItsLineMode)
         launch_options how;
         how.refuse_modes = error;
         game g = launch_custom(how);
-        const termios before = terminal_mode(g);
+        const termios before = g.found;
         ASSERT_TRUE(settle(g)) << name;
         std::string expected = said + opening(0);
         for (int i = 1; i <= 15; ++i) {
@@ -1146,7 +1147,7 @@ TEST(EndToEndKeyboard, HelpVersionAndAMisusedOptionLeaveTheTerminalAlone)
         how.args = c.args;
         how.typed_ahead = "ls -l";
         game g = launch_custom(how);
-        const termios before = terminal_mode(g);
+        const termios before = g.found;
         EXPECT_TRUE(exited_with(wait_end(g), c.status)) << c.args[0];
         EXPECT_TRUE(g.out.ends_with(c.shows)) << c.args[0] << ": " << g.out;
         EXPECT_TRUE(same_mode(terminal_mode(g), before)) << c.args[0];
