@@ -15,8 +15,10 @@ wine=$(command -v wine64 || { [ -x /usr/lib/wine/wine64 ] && echo /usr/lib/wine/
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows_build/CMakeCache.txt")
 msi=$windows_build/msi/numeriad-$version-windows.msi
 name="누메리아드 Numeriad"
+# A higher version: the same files, made by packaging/msi.cmake with the patch number raised.
+next=$(awk -F. '{ print $1 "." $2 "." $3 + 1 }' <<<"$version")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" "$windows_build/msi/work-$next"' EXIT
 failed=0
 fail() {
   echo "windows_msi: $*"
@@ -76,8 +78,7 @@ fi
 "$wine" reg query 'HKLM\Software\Classes\Installer\Products' /s /v ProductIcon 2>/dev/null | grep -q 'numeriad\.ico' ||
   fail "the installed program has no icon (ProductIcon)"
 
-# A higher version (the same files, made by packaging/msi.cmake with the patch number raised) replaces it.
-next=$(awk -F. '{ print $1 "." $2 "." $3 + 1 }' <<<"$version")
+# The higher version replaces it.
 cmake -DSOURCE_DIR="$source_dir" -DBUILD_DIR="$windows_build" -DVERSION="$next" -DOUTPUT="$work/next.msi" \
   -P "$source_dir/packaging/msi.cmake" >/dev/null
 install "$work/next.msi" || fail "msiexec /i (version $next) /qn: status $?"
