@@ -134,7 +134,7 @@ execute_process(COMMAND date -u -d @${epoch} "+%Y-%m-%d %H:%M:%S" OUTPUT_VARIABL
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(msi ${work}/numeriad.msi)
 set(korean WINDOWS_LANGUAGE=ko_KR)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${korean} ${NUMERIAD_FAKETIME} ${when}
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${korean} ${NUMERIAD_FAKETIME} -f ${when}
                         ${NUMERIAD_WIXL} -a x64 -o ${msi} ${work}/numeriad.wxs ${work}/files.wxs
                 WORKING_DIRECTORY ${work} COMMAND_ERROR_IS_FATAL ANY)
 file(WRITE ${work}/_ForceCodepage.idt "\r\n\r\n949\t_ForceCodepage\r\n")

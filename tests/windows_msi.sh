@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows installer under wine, in the wine prefix tests/windows.sh has started (WINEPREFIX): installed
 # quietly, the installed exe plays a piped game with the Linux build's bytes, the Start-menu shortcut and
-# the entry in the list of installed programs are there, a higher version replaces it in place, an older
-# one is refused, and the uninstall leaves nothing behind.
+# the entry in the list of installed programs are there, made again a day later it has the same bytes, a
+# higher version replaces it in place, an older one is refused, and the uninstall leaves nothing behind.
 #   tests/windows_msi.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
 windows_build=$1
@@ -78,9 +78,18 @@ fi
 "$wine" reg query 'HKLM\Software\Classes\Installer\Products' /s /v ProductIcon 2>/dev/null | grep -q 'numeriad\.ico' ||
   fail "the installed program has no icon (ProductIcon)"
 
+# The same tree gives the same bytes a day later (the build's own time is in no byte).
+# (faketime warns that the script's own faketime runs inside it.)
+make_msi() {
+  local out
+  out=$("$@" -DSOURCE_DIR="$source_dir" -DBUILD_DIR="$windows_build" -P "$source_dir/packaging/msi.cmake" 2>&1) ||
+    fail "packaging/msi.cmake: $out"
+}
+make_msi faketime -f +1d cmake -DVERSION="$version" -DOUTPUT="$work/again.msi"
+cmp -s "$msi" "$work/again.msi" || fail "the installer made again a day later differs from $msi"
+
 # The higher version replaces it.
-cmake -DSOURCE_DIR="$source_dir" -DBUILD_DIR="$windows_build" -DVERSION="$next" -DOUTPUT="$work/next.msi" \
-  -P "$source_dir/packaging/msi.cmake" >/dev/null
+make_msi cmake -DVERSION="$next" -DOUTPUT="$work/next.msi"
 install "$work/next.msi" || fail "msiexec /i (version $next) /qn: status $?"
 [ "$(arp_entries)" = "$next|Numeriad developers" ] ||
   fail "after the upgrade to $next: installed programs have $(arp_entries | tr '\n' ' ')"
