@@ -2,8 +2,8 @@
 # it is built from the same tree:
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DVERSION=x.y.z -DOUTPUT=file.msi -P packaging/msi.cmake
 # The build's `msi` target runs it with the project's version. It installs the build (the install rules the
-# zip has, stripped as CPack strips them) into BUILD_DIR/msi/work-VERSION/root, lists those files as the installer's
-# components, configures packaging/numeriad.wxs.in, and runs wixl.
+# zip has, stripped as CPack strips them) into BUILD_DIR/msi/work-VERSION/root, lists those files as the
+# installer's components, configures packaging/numeriad.wxs.in, and runs wixl.
 #
 # wixl writes three things of its own into the summary information: the creation and save times (the
 # clock's) and the package code (a random UUID; it ignores Package/@Id). The times are set to
