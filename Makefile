@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 
 INSTALL = sh tools/install.sh --for
-.PHONY: all native play test sanitize windows windows-build bench fuzz dist deb clean
+.PHONY: all native play test sanitize windows windows-build msi bench fuzz dist deb clean
 
 all: native
 
@@ -59,10 +59,17 @@ windows-build:
 	sh tools/configure.sh $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
-# The Windows build's scene tests and a few piped games (compared with the Linux build's) under wine.
+# The Windows installer, $(WINDOWS_BUILD)/msi/numeriad-VERSION-windows.msi, made with wixl from
+# packaging/numeriad.wxs.in by packaging/msi.cmake.
+msi: windows-build
+	$(INSTALL) msi
+	cmake --build $(WINDOWS_BUILD) --target msi
+
+# The Windows build's scene tests, a few piped games (compared with the Linux build's) and the installer
+# under wine.
 windows: native
 	$(INSTALL) windows
-	$(MAKE) windows-build
+	$(MAKE) msi
 	bash tests/windows.sh $(WINDOWS_BUILD) $(BUILD)
 
 # The Debian package, built from debian/ by dpkg-buildpackage in a clean copy of the tree, into $(DEB_BUILD):

@@ -54,3 +54,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME numeriad-${PROJECT_VERSION}-windows)
 include(CPack)
+
+# The installer: the `msi` target (make msi) has packaging/msi.cmake make it with wixl from the files the
+# zip's install rules give, in msi/numeriad-VERSION-windows.msi, the one .msi in that folder.
+set(NUMERIAD_MSI ${CMAKE_BINARY_DIR}/msi/numeriad-${PROJECT_VERSION}-windows.msi)
+add_custom_target(msi
+                  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/msi
+                  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                          -DVERSION=${PROJECT_VERSION} -DOUTPUT=${NUMERIAD_MSI} -P ${NUMERIAD_PACKAGING}/msi.cmake
+                  COMMENT "The installer, ${NUMERIAD_MSI}" VERBATIM)
+add_dependencies(msi numeriad)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Windows build under wine: its scene tests, piped games whose output must match the Linux
-# build's byte for byte, and games on wine's console played key by key.
+# build's byte for byte, games on wine's console played key by key, and the installer
+# (tests/windows_msi.sh).
 set -euo pipefail
 windows_build=$1
 linux_build=$2
@@ -92,5 +93,7 @@ for option in --help --version -x; do
     failed=1
   fi
 done
-[ $failed -eq 0 ] && echo "windows: piped games, a gone reader, the console and options match the Linux build"
+# The installer: installed, played, upgraded and removed in this prefix.
+bash "$(dirname "$0")/windows_msi.sh" "$windows_build" "$linux_build" || failed=1
+[ $failed -eq 0 ] && echo "windows: piped games, a gone reader, the console, options and the installer are as they should be"
 exit $failed
