@@ -38,6 +38,8 @@ fi
 
 started=$(date +%s)
 root=$(mktemp -d /var/tmp/numeriad-bare.XXXXXX)
+# Its / as a root's is: open to every user (the package is built by one).
+chmod 755 "$root"
 output=$(mktemp)
 mounted=""
 
