@@ -38,8 +38,6 @@ fi
 
 started=$(date +%s)
 root=$(mktemp -d /var/tmp/numeriad-bare.XXXXXX)
-# Its / as a root's is: open to every user (the package is built by one).
-chmod 755 "$root"
 output=$(mktemp)
 mounted=""
 
@@ -104,6 +102,9 @@ else
   rm -f "$cache_dir/$suite-minbase-"*.tar
   tar -c -f "$tarball.part" -C "$root" . && mv "$tarball.part" "$tarball"
 fi
+# Its / as a system's is, open to every user (the package is built by one), whatever mktemp and the
+# cached tarball made it.
+chmod 755 "$root"
 echo "bare-root check ($suite): root ready after $(($(date +%s) - started)) s"
 
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
