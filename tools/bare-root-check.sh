@@ -1,13 +1,17 @@
 #!/bin/sh
-# Checks that ./play.sh and ./test.sh work from a bare Debian root of SUITE (bookworm when not given): a
-# minbase debootstrap with this machine's apt sources (their suite names changed to SUITE's), a clean copy of
-# the committed tree, a piped game, then every test; with `play`, the piped game alone; with `dist`, also
-# `make dist` and tools/deb-check.sh (the tests have run by then, so the .deb is built without them).
-# With `deb`, the piped game, then the source package built as a distribution builds it: by an unprivileged
-# user, in the root with only build-essential, fakeroot, dpkg-dev and the Build-Depends added, no /dev/shm
-# mounted, the tests run in parallel (JOBS); then the .deb installed and its autopkgtest run by autopkgtest,
-# and tools/autopkgtest-mutants.sh. `deb-check` is `deb` and then tools/deb-check.sh on that build.
-# Needs root and chroot.
+# Checks the committed tree from a bare Debian root of SUITE (bookworm when not given): a minbase debootstrap
+# with this machine's apt sources (their suite names changed to SUITE's), cached, and a clean copy of the
+# tree. Every mode first plays a piped game through ./play.sh. Then:
+#   (none)     ctest without GoogleTest must say what is missing, then ./test.sh runs every test;
+#   play       nothing more;
+#   dist       as (none), then `make dist` and tools/deb-check.sh;
+#   deb        the ctest check without GoogleTest, then the source package built as a distribution builds it:
+#              by an unprivileged user, in the root with only build-essential, fakeroot, dpkg-dev and the
+#              Build-Depends added, no /dev/shm mounted, the tests run in parallel (JOBS); the .deb then
+#              installed, its autopkgtest run by autopkgtest, and tools/autopkgtest-mutants.sh;
+#   deb-check  that build, autopkgtest and mutants check, then tools/deb-check.sh on that build (lintian of
+#              SUITE, hardening, blhc, AppStream, a second build that must give the same bytes).
+# Needs root and chroot. Each step says how long it took.
 # Usage: tools/bare-root-check.sh [SUITE [play|dist|deb|deb-check]]
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -154,7 +158,7 @@ deb_build() {
   version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$repo/debian/changelog")
   tree=/home/builder/numeriad-$version
   step=$(date +%s)
-  in_root "useradd --create-home --user-group builder && mkdir $tree && cp -a . $tree/ && rm -rf $tree/build-play &&
+  in_root "useradd --create-home --user-group builder && mkdir $tree && cp -a . $tree/ && rm -rf $tree/build-play $tree/build &&
     chown -R builder:builder $tree && apt-get -q -o DPkg::Lock::Timeout=600 update >/dev/null &&
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends build-essential fakeroot dpkg-dev >/dev/null &&
     DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends $tree >/dev/null" ||
@@ -192,6 +196,26 @@ deb_build() {
   echo "bare-root check ($suite): passed in $(($(date +%s) - started)) s"
 }
 
+# build/ configured and built before GoogleTest is there: ctest must say what is missing, and ./test.sh must
+# configure build/ afresh once it has installed GoogleTest.
+without_googletest() {
+  step=$(date +%s)
+  in_root 'sh tools/configure.sh build >/dev/null 2>&1 && cmake --build build >/dev/null &&
+    { ctest --test-dir build --output-on-failure; echo "ctest status $?"; }' || true
+  missing=$(cat "$output")
+  case $missing in
+    *"ctest status 0") failed_clearly=no ;;
+    *"the tests need GoogleTest"*) failed_clearly=yes ;;
+    *) failed_clearly=no ;;
+  esac
+  if [ $failed_clearly = no ]; then
+    echo "bare-root check ($suite): without GoogleTest, ctest did not fail saying what is missing:" >&2
+    printf '%s\n' "$missing" | tail -n 10 >&2
+    exit 1
+  fi
+  took "without GoogleTest, ctest failed saying what is missing"
+}
+
 # A game over a pipe: fifteen Enters through the prologue, then 0 at the start prompt.
 game_input='\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n0\n'
 step=$(date +%s)
@@ -214,24 +238,12 @@ if [ "$with_dist" = play ]; then
   echo "bare-root check ($suite): passed in $(($(date +%s) - started)) s"
   exit 0
 fi
-case $with_dist in deb | deb-check) deb_build; exit 0 ;; esac
-
-# build/ configured and built before GoogleTest is there: ctest must say what is missing, and ./test.sh must
-# configure build/ afresh once it has installed GoogleTest.
-in_root 'sh tools/configure.sh build >/dev/null 2>&1 && cmake --build build >/dev/null &&
-  { ctest --test-dir build --output-on-failure; echo "ctest status $?"; }' || true
-missing=$(cat "$output")
-case $missing in
-  *"ctest status 0") failed_clearly=no ;;
-  *"the tests need GoogleTest"*) failed_clearly=yes ;;
-  *) failed_clearly=no ;;
+case $with_dist in
+  deb) without_googletest; deb_build; exit 0 ;;
+  deb-check) deb_build; exit 0 ;;
 esac
-if [ $failed_clearly = no ]; then
-  echo "bare-root check ($suite): without GoogleTest, ctest did not fail saying what is missing:" >&2
-  printf '%s\n' "$missing" | tail -n 10 >&2
-  exit 1
-fi
-echo "bare-root check ($suite): without GoogleTest, ctest fails saying what is missing"
+
+without_googletest
 
 step=$(date +%s)
 in_root ./test.sh || {
