@@ -159,8 +159,7 @@ deb_build() {
   tree=/home/builder/numeriad-$version
   step=$(date +%s)
   in_root "useradd --create-home --user-group builder && mkdir $tree && cp -a . $tree/ && rm -rf $tree/build-play $tree/build &&
-    chown -R builder:builder $tree && apt-get -q -o DPkg::Lock::Timeout=600 update >/dev/null &&
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends build-essential fakeroot dpkg-dev >/dev/null &&
+    chown -R builder:builder $tree && sh tools/install.sh --for deb-root &&
     DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends $tree >/dev/null" ||
     failed $? "installing the Build-Depends"
   took "build-essential, fakeroot, dpkg-dev and the Build-Depends installed"
@@ -176,8 +175,7 @@ deb_build() {
   cp "$output" "$root/home/builder/numeriad_${version}_$arch.build"
 
   step=$(date +%s)
-  in_root "DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends autopkgtest >/dev/null &&
-    autopkgtest -B /home/builder/numeriad_${version}_$arch.deb $tree -- null" ||
+  in_root "sh tools/install.sh --for autopkgtest && autopkgtest -B /home/builder/numeriad_${version}_$arch.deb $tree -- null" ||
     failed $? "the autopkgtest"
   grep -E '^[a-z-]+ +(PASS|FAIL|SKIP)' "$output" || true
   took "the autopkgtest on the installed package"
