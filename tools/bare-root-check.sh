@@ -169,7 +169,7 @@ deb_build() {
     DEB_BUILD_OPTIONS="parallel=$jobs" PATH=/usr/local/bin:/usr/bin:/bin \
     sh -c "cd $tree && dpkg-buildpackage -us -uc -b" >"$output" 2>&1 &
   wait $! || failed $? "dpkg-buildpackage -us -uc -b as the user builder"
-  grep -E 'tests passed|tests failed|Total Test time' "$output" || true
+  grep -E '^\s*cd obj-.* ctest |tests passed|tests failed|Total Test time' "$output" || true
   took "dpkg-buildpackage -us -uc -b, with the tests, as the user builder"
   arch=$(chroot "$root" dpkg-architecture -q DEB_HOST_ARCH)
   cp "$output" "$root/home/builder/numeriad_${version}_$arch.build"
