@@ -44,6 +44,7 @@ mutant() { # name body
   fi
 }
 
+# shellcheck disable=SC2016 # the broken game's own shell expands these
 options='case ${1:-} in -*) exec "$real" "$@" ;; esac'
 mutant "prints only its first screen" "$options
 printf 'PLEASE PRESS ENTER KEY....\\n\\n'"
