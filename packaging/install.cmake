@@ -34,8 +34,10 @@ set(man6 ${CMAKE_INSTALL_MANDIR}/man6)
 set(man6_ko ${CMAKE_INSTALL_MANDIR}/ko/man6)
 install(FILES ${staged}/numeriad.6${suffix} DESTINATION ${man6})
 install(FILES ${staged}/numeriad.ko.6${suffix} DESTINATION ${man6_ko} RENAME numeriad.6${suffix})
-install(FILES ${NUMERIAD_PACKAGING}/numeriad.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${NUMERIAD_PACKAGING}/io.github.numeriad.Numeriad.metainfo.xml
+# The desktop entry is named by the AppStream component id, which the metainfo's <launchable> names.
+install(FILES ${NUMERIAD_PACKAGING}/io.github.numeriad.numeriad.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${NUMERIAD_PACKAGING}/io.github.numeriad.numeriad.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${NUMERIAD_PACKAGING}/numeriad.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 if(NUMERIAD_INSTALL_DOCS)

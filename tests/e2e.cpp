@@ -135,12 +135,20 @@ game launch_terminal(const termios* mode, std::initializer_list<int> ignored, co
     return g;
 }
 
-// Bytes written to the game that it has not read yet.
+// Bytes written to the game that it has not read yet. Bytes written to a terminal's master side are handed
+// to the game's side by a kernel worker a moment later, and until then FIONREAD counts none of them: on a
+// loaded machine the game can sit in its wait a while with the keys sent still on their way. A poll of the
+// game's side hands them on first, as the game's own poll would.
 int unread_input(const game& g)
 {
     int n = 0;
     const int fd = g.terminal >= 0 ? g.terminal : g.to_game;
-    if (fd < 0 || ::ioctl(fd, FIONREAD, &n) != 0) return 0;
+    if (fd < 0) return 0;
+    if (g.terminal >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        ::poll(&p, 1, 0);
+    }
+    if (::ioctl(fd, FIONREAD, &n) != 0) return 0;
     return n;
 }
 

@@ -274,6 +274,9 @@ bool settle_raw(game& g, std::string& raw)
             quiet_since = std::chrono::steady_clock::now();
             continue;
         }
+        // As in unread_input: a poll of the game's side hands on the keys still on their way to it.
+        pollfd own{g.terminal, POLLIN, 0};
+        ::poll(&own, 1, 0);
         int unread = 0;
         ::ioctl(g.terminal, FIONREAD, &unread);
         if (unread == 0 && std::chrono::steady_clock::now() - quiet_since > std::chrono::milliseconds(300) &&

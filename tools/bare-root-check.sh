@@ -1,10 +1,19 @@
 #!/bin/sh
-# Checks that ./play.sh and ./test.sh work from a bare Debian root of SUITE (bookworm when not given): a
-# minbase debootstrap with this machine's apt sources (their suite names changed to SUITE's), a clean copy of
-# the committed tree, a piped game, then every test; with `play`, the piped game alone; with `dist`, also
-# `make dist` and tools/deb-check.sh (the tests have run by then, so the .deb is built without them). Needs
-# root and chroot.
-# Usage: tools/bare-root-check.sh [SUITE [play|dist]]
+# Checks the committed tree from a bare Debian root of SUITE (bookworm when not given): a minbase debootstrap
+# with this machine's apt sources (their suite names changed to SUITE's), cached, and a clean copy of the
+# tree. Every mode first plays a piped game through ./play.sh. Then:
+#   (none)     ctest without GoogleTest must say what is missing, then ./test.sh runs every test;
+#   play       nothing more;
+#   dist       as (none), then `make dist` and tools/deb-check.sh;
+#   deb        the ctest check without GoogleTest, then the source package built as a distribution builds it:
+#              by an unprivileged user, in the root with only build-essential, fakeroot, dpkg-dev and the
+#              Build-Depends added, no /dev/shm mounted, the tests run in parallel (JOBS); the .deb then
+#              installed, its autopkgtest run by autopkgtest, and tools/autopkgtest-mutants.sh;
+#   deb-check  that build, autopkgtest and mutants check, then tools/deb-check.sh on that build (lintian of
+#              SUITE, hardening, blhc, AppStream, a second build that must give the same bytes);
+#   release    deb-check, then ./test.sh: every test, the browser's included, set up by the README's command.
+# Needs root and chroot. Each step says how long it took.
+# Usage: tools/bare-root-check.sh [SUITE [play|dist|deb|deb-check|release]]
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 suite=${1:-bookworm}
@@ -98,6 +107,9 @@ else
   rm -f "$cache_dir/$suite-minbase-"*.tar
   tar -c -f "$tarball.part" -C "$root" . && mv "$tarball.part" "$tarball"
 fi
+# Its / as a system's is, open to every user (the package is built by one), whatever mktemp and the
+# cached tarball made it.
+chmod 755 "$root"
 echo "bare-root check ($suite): root ready after $(($(date +%s) - started)) s"
 
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
@@ -110,12 +122,13 @@ if [ -r "$host_ca" ]; then
   root_ca=NODE_EXTRA_CA_CERTS=/etc/numeriad-host-ca.crt
 fi
 # proc for the end-to-end tests (they watch the game's system calls), pseudo-terminals, and a /dev/shm
-# that a browser run as root needs.
+# that a browser run as root needs (the package's build goes without, as a bare build root has none).
 mount_in proc proc /proc
 mount_in bind /sys /sys
 mount_in bind /dev /dev
 mount_in bind /dev/pts /dev/pts
-mount_in tmpfs shm /dev/shm
+shm() { mount_in tmpfs shm /dev/shm; }
+case $with_dist in deb | deb-check) ;; *) shm ;; esac
 
 # The committed tree, as a clean clone has it.
 echo "bare-root check ($suite): the committed tree at $(git -C "$repo" rev-parse --short HEAD) (uncommitted changes are not in it)"
@@ -129,6 +142,76 @@ in_root() {
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "cd /root/numeriad && $1" \
     >"$output" 2>&1 &
   wait $!
+}
+
+# Says how long a step took, from $step.
+took() { echo "bare-root check ($suite): $1 in $(($(date +%s) - step)) s"; }
+failed() { # status what
+  tail -n 60 "$output" >&2
+  echo "bare-root check ($suite): $2 failed (status $1)" >&2
+  exit "$1"
+}
+
+# The source package as sbuild or pbuilder build it: the tree of the committed source as the user
+# "builder" owns it, build-essential, fakeroot and dpkg-dev installed, then the Build-Depends by apt's
+# build-dep, and dpkg-buildpackage run by that user.
+deb_build() {
+  version=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' "$repo/debian/changelog")
+  tree=/home/builder/numeriad-$version
+  step=$(date +%s)
+  in_root "useradd --create-home --user-group builder && mkdir $tree && cp -a . $tree/ && rm -rf $tree/build-play $tree/build &&
+    chown -R builder:builder $tree && sh tools/install.sh --for deb-root &&
+    DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends $tree >/dev/null" ||
+    failed $? "installing the Build-Depends"
+  took "build-essential, fakeroot, dpkg-dev and the Build-Depends installed"
+  ids=$(chroot "$root" sh -c 'echo "$(id -u builder):$(id -g builder)"')
+  step=$(date +%s)
+  timeout "$limit" chroot --userspec="$ids" "$root" /usr/bin/env -i HOME=/home/builder LANG=C.UTF-8 \
+    DEB_BUILD_OPTIONS="parallel=$jobs" PATH=/usr/local/bin:/usr/bin:/bin \
+    sh -c "cd $tree && dpkg-buildpackage -us -uc -b" >"$output" 2>&1 &
+  wait $! || failed $? "dpkg-buildpackage -us -uc -b as the user builder"
+  grep -E '^\s*cd obj-.* ctest |tests passed|tests failed|Total Test time' "$output" || true
+  took "dpkg-buildpackage -us -uc -b, with the tests, as the user builder"
+  arch=$(chroot "$root" dpkg-architecture -q DEB_HOST_ARCH)
+  cp "$output" "$root/home/builder/numeriad_${version}_$arch.build"
+
+  step=$(date +%s)
+  in_root "sh tools/install.sh --for autopkgtest && autopkgtest -B /home/builder/numeriad_${version}_$arch.deb $tree -- null" ||
+    failed $? "the autopkgtest"
+  grep -E '^[a-z-]+ +(PASS|FAIL|SKIP)' "$output" || true
+  took "the autopkgtest on the installed package"
+  step=$(date +%s)
+  in_root "sh tools/autopkgtest-mutants.sh" || failed $? "the autopkgtest against broken games"
+  grep '^mutants:' "$output" || true
+  took "the autopkgtest failed for every broken game"
+
+  if [ "$with_dist" = deb-check ]; then
+    step=$(date +%s)
+    shm
+    in_root "sh tools/deb-check.sh /home/builder" || failed $? "the deb check"
+    grep -E '^deb check: | (yes|no|unknown)' "$output" || true
+    took "the deb check of that build"
+  fi
+}
+
+# build/ configured and built before GoogleTest is there: ctest must say what is missing, and ./test.sh must
+# configure build/ afresh once it has installed GoogleTest.
+without_googletest() {
+  step=$(date +%s)
+  in_root 'sh tools/configure.sh build >/dev/null 2>&1 && cmake --build build >/dev/null &&
+    { ctest --test-dir build --output-on-failure; echo "ctest status $?"; }' || true
+  missing=$(cat "$output")
+  case $missing in
+    *"ctest status 0") failed_clearly=no ;;
+    *"the tests need GoogleTest"*) failed_clearly=yes ;;
+    *) failed_clearly=no ;;
+  esac
+  if [ $failed_clearly = no ]; then
+    echo "bare-root check ($suite): without GoogleTest, ctest did not fail saying what is missing:" >&2
+    printf '%s\n' "$missing" | tail -n 10 >&2
+    exit 1
+  fi
+  took "without GoogleTest, ctest failed saying what is missing"
 }
 
 # A game over a pipe: fifteen Enters through the prologue, then 0 at the start prompt.
@@ -153,23 +236,16 @@ if [ "$with_dist" = play ]; then
   echo "bare-root check ($suite): passed in $(($(date +%s) - started)) s"
   exit 0
 fi
-
-# build/ configured and built before GoogleTest is there: ctest must say what is missing, and ./test.sh must
-# configure build/ afresh once it has installed GoogleTest.
-in_root 'sh tools/configure.sh build >/dev/null 2>&1 && cmake --build build >/dev/null &&
-  { ctest --test-dir build --output-on-failure; echo "ctest status $?"; }' || true
-missing=$(cat "$output")
-case $missing in
-  *"ctest status 0") failed_clearly=no ;;
-  *"the tests need GoogleTest"*) failed_clearly=yes ;;
-  *) failed_clearly=no ;;
+passed() {
+  echo "bare-root check ($suite): passed in $(($(date +%s) - started)) s"
+  exit 0
+}
+case $with_dist in
+  deb) without_googletest; deb_build; passed ;;
+  deb-check) deb_build; passed ;;
+  release) with_dist=deb-check; deb_build ;; # then ./test.sh, with what the build installed already there
+  *) without_googletest ;;
 esac
-if [ $failed_clearly = no ]; then
-  echo "bare-root check ($suite): without GoogleTest, ctest did not fail saying what is missing:" >&2
-  printf '%s\n' "$missing" | tail -n 10 >&2
-  exit 1
-fi
-echo "bare-root check ($suite): without GoogleTest, ctest fails saying what is missing"
 
 step=$(date +%s)
 in_root ./test.sh || {

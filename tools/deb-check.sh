@@ -1,5 +1,6 @@
 #!/bin/sh
-# Checks the Debian package as a distribution would: lintian --pedantic on the .changes (no error, no warning),
+# Checks the Debian package as a distribution would: lintian --pedantic on the .changes and on the source
+# package (no error, no warning),
 # hardening-check on the game, blhc on the build log, the AppStream metainfo validated, and a second build at
 # another path, with another umask and clock, that must give the same .deb bytes (diffoscope shows how they
 # differ when they do). Usage: tools/deb-check.sh [DIST]: DIST holds a first build made by tools/deb-build.sh
@@ -24,16 +25,25 @@ if [ -z "$first" ] || [ ! -f "$first/$name.changes" ] || [ ! -f "$first/$name.bu
 fi
 first=$(cd "$first" && pwd)
 
-# Lintian on everything the build made; its pedantic and informational tags are shown, not fatal. A lintian that
-# runs AppStream 1.0 (trixie's) warns that the metainfo names no homepage, which the game does not have yet:
-# that one tag is left out where lintian knows it (the metainfo is validated below, that finding alone allowed).
-suppress=""
-if lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1; then
-  suppress="--suppress-tags appstream-metadata-validation-failed"
+# Lintian on everything the build made; its pedantic, informational and experimental tags are shown, not fatal.
+lintian --pedantic --info --display-experimental --fail-on error,warning "$first/$name.changes"
+step "lintian on the binary packages: no error, no warning"
+
+# The source package, as dpkg-source makes it from the files a clean clone has (as tools/deb-build.sh
+# copies them), through lintian the same way.
+src=$work/source/numeriad-$version
+mkdir -p "$src"
+if git -C "$repo" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$repo" && git ls-files -z --cached --others --exclude-standard |
+     xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' list |
+     tar --null -T - -cf -) | tar -x -C "$src"
+else
+  (cd "$repo" && tar --exclude='./build*' --exclude=./dist --exclude=./web/node_modules --exclude=./.git -cf - .) |
+    tar -x -C "$src"
 fi
-# shellcheck disable=SC2086
-lintian --pedantic --info --display-experimental --fail-on error,warning $suppress "$first/$name.changes"
-step "lintian: no error, no warning"
+(cd "$work/source" && dpkg-source --build "numeriad-$version" >/dev/null)
+lintian --pedantic --info --display-experimental --fail-on error,warning "$work/source/numeriad_$version.dsc"
+step "lintian on the source package: no error, no warning"
 
 mkdir "$work/root"
 dpkg-deb -x "$first/$name.deb" "$work/root"
@@ -58,19 +68,16 @@ step "hardening-check: every protection the toolchain has"
 blhc --all "$first/$name.build"
 step "blhc: every compile and link line has Debian's flags"
 
-# The game has no public address yet, so the metainfo names no homepage: AppStream 1.0 (trixie) warns of that,
-# and of that alone may it warn. Every other warning or error fails the check.
+# The metainfo as appstreamcli checks it most strictly (without the network): no error and no warning. Its
+# notes are shown: bookworm's AppStream 0.16 does not know the <developer> block that 1.0 asks for.
 valid=yes
-metainfo=$(appstreamcli validate --no-net "$work/root/usr/share/metainfo/"*.metainfo.xml 2>&1) || valid=no
+metainfo=$(appstreamcli validate --pedantic --no-net "$work/root/usr/share/metainfo/"*.metainfo.xml 2>&1) || valid=no
 printf '%s\n' "$metainfo"
-if [ $valid = no ]; then
-  findings=$(printf '%s\n' "$metainfo" | grep -E '^[[:space:]]*[EW]: ' || true)
-  if [ "$(printf '%s\n' "$findings" | grep -c .)" -ne 1 ] || ! printf '%s\n' "$findings" | grep -q url-homepage-missing; then
-    echo "deb check: appstreamcli finds the metainfo invalid" >&2
-    exit 1
-  fi
+if [ $valid = no ] || printf '%s\n' "$metainfo" | grep -qE '^[[:space:]]*[EW]: '; then
+  echo "deb check: appstreamcli finds the metainfo invalid" >&2
+  exit 1
 fi
-step "appstreamcli: the metainfo is valid (save, on AppStream 1.0, for the homepage it lacks)"
+step "appstreamcli --pedantic: the metainfo has no error and no warning"
 
 # The second build: another, longer path, another umask, the clock two days on, without the tests. Only the
 # clock is moved: files keep their true times (NO_FAKE_STAT), or Ninja would find its manifest older than the

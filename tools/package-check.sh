@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the Debian package in DIST through lintian, installs it, plays the start prompt through the installed
-# /usr/games/numeriad over a pipe, formats both manual pages, removes it and checks that no file is left;
+# Takes the Debian package in DIST through lintian, installs it, runs its autopkgtest (whole games through the
+# installed /usr/games/numeriad over pipes), formats both manual pages, removes it and checks that no file is left;
 # then checks the Windows zip's contents and the exe's resources, and the sums. Needs root (it installs the package on this machine).
 set -euo pipefail
 dist=${1:-dist}
@@ -26,8 +26,9 @@ trap 'rm -f "$files"; dpkg-query -W numeriad >/dev/null 2>&1 && apt-get purge -y
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=600 "$deb" >/dev/null
 dpkg-query -L numeriad >"$files"
 
-# The package's own autopkgtest: a piped game through the installed /usr/games/numeriad.
-sh "$(dirname "$0")/../debian/tests/piped-game"
+# The package's own autopkgtest: whole games through the installed /usr/games/numeriad, compared with the
+# transcripts, and its command line.
+python3 "$(dirname "$0")/../debian/tests/whole-games" | tail -n 1
 for page in /usr/share/man/man6/numeriad.6.gz /usr/share/man/ko/man6/numeriad.6.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || { echo "package check: man -l $page warns: $warnings" >&2; exit 1; }
