@@ -1,0 +1,20 @@
+#!/bin/sh
+# Prints the time the release files are dated with (seconds since 1970): SOURCE_DATE_EPOCH when it is set;
+# else, in a source tarball, the one its SOURCE_DATE_EPOCH file keeps; else the last commit's time. The same
+# source thus gives the same zip and tarball, built from a clone or from the tarball.
+set -eu
+repo=$(cd "$(dirname "$0")/.." && pwd)
+valid() { case $1 in '' | *[!0-9]*) return 1 ;; esac; }
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+  valid "$SOURCE_DATE_EPOCH" || { echo "SOURCE_DATE_EPOCH is not a number of seconds: $SOURCE_DATE_EPOCH" >&2; exit 1; }
+  echo "$SOURCE_DATE_EPOCH"
+elif [ -f "$repo/SOURCE_DATE_EPOCH" ]; then
+  epoch=$(cat "$repo/SOURCE_DATE_EPOCH")
+  valid "$epoch" || { echo "$repo/SOURCE_DATE_EPOCH holds no number of seconds" >&2; exit 1; }
+  echo "$epoch"
+elif [ "$(git -C "$repo" rev-parse --show-toplevel 2>/dev/null)" = "$repo" ]; then
+  git -C "$repo" log -1 --format=%ct
+else
+  echo "numeriad: no date for the release files: neither SOURCE_DATE_EPOCH, nor a SOURCE_DATE_EPOCH file, nor git history" >&2
+  exit 1
+fi
