@@ -76,9 +76,9 @@ deb:
 # The release, in dist/: what a player takes (the .deb, the Windows zip, the source tarball) and SHA256SUMS
 # over them, and beside them the Debian build's records for the distribution's checks (the debug symbols'
 # package, the .changes, the .buildinfo and the log; tools/deb-check.sh reads them, `make site` leaves them).
-# The zip and the tarball are dated by tools/source-date-epoch.sh (SOURCE_DATE_EPOCH, else the last commit's
-# time, else the tarball's own), so that they are the same bytes wherever and whenever they are made;
-# tools/dist-check.sh makes them again elsewhere to hold them to that.
+# The zip and the tarball are dated by tools/source-date-epoch.sh (SOURCE_DATE_EPOCH, else the tarball's own,
+# else the last commit's time, else debian/changelog's), so that they are the same bytes wherever and whenever
+# they are made; tools/dist-check.sh makes them again elsewhere to hold them to that.
 NUMERIAD_VERSION = $(shell cat VERSION)
 DIST ?= dist
 WINDOWS_STAGE = $(WINDOWS_BUILD)/stage
