@@ -58,6 +58,9 @@ function describe(name) {
 }
 
 function downloads(dir) {
+  for (const name of readdirSync(dir)) {
+    if (is_record(name)) throw new Error(`${dir}/${name}: a build's record, which has no place on the site`);
+  }
   const packages = readdirSync(dir).filter(is_package).sort();
   const order = (name) => (name.endsWith('.zip') ? 0 : name.endsWith('.deb') ? 1 : name.includes('.tar.') ? 2 : 3);
   packages.sort((a, b) => order(a) - order(b) || a.localeCompare(b));

@@ -292,7 +292,7 @@ describe('the site', () => {
     const notices = [
       ['assets/licenses/xterm.txt', /^@xterm\/xterm\n\nCopyright \(c\) [\s\S]*The xterm\.js authors[\s\S]*\n@xterm\/addon-fit\n\nCopyright[\s\S]*Permission is hereby granted/],
       ['assets/OFL.txt', /NanumGothicCoding[\s\S]*SIL OPEN FONT LICENSE\s+Version 1\.1/],
-      ['assets/licenses/Unicode.txt', /Unicode Character Database 15\.0\.0[\s\S]*UNICODE, INC\. LICENSE AGREEMENT/],
+      ['assets/licenses/Unicode.txt', /Unicode\s+Character Database 15\.0\.0[\s\S]*UNICODE, INC\. LICENSE AGREEMENT/],
     ];
     for (const [file, text] of notices) {
       assert.ok(page.includes(`href="${file}"`), `the page links ${file}`);
@@ -323,17 +323,20 @@ describe('the site', () => {
       for (const name of [...offered, 'SHA256SUMS']) assert.ok(!precached.includes(name), `${name} is precached`);
 
       // A record of the Debian build, the debug symbols, a file the sums miss, a file of another version: refused.
+      const record = /a build's record/;
       const refused = [
-        [`numeriad_${release}_amd64.buildinfo`, offered],
-        [`numeriad_${release}_amd64.build`, offered],
-        [`numeriad-dbgsym_${release}_amd64.deb`, [...offered, `numeriad-dbgsym_${release}_amd64.deb`]],
-        [`numeriad_${release}_arm64.deb`, offered],
-        ['numeriad-0.9.0-windows.zip', [...offered, 'numeriad-0.9.0-windows.zip']],
+        [`numeriad_${release}_amd64.buildinfo`, offered, record],
+        [`numeriad_${release}_amd64.changes`, offered, record],
+        [`numeriad_${release}_amd64.build`, offered, record],
+        [`numeriad-dbgsym_${release}_amd64.deb`, [...offered, `numeriad-dbgsym_${release}_amd64.deb`], record],
+        [`numeriad_${release}_arm64.deb`, offered, /SHA256SUMS lists/],
+        ['numeriad-0.9.0-windows.zip', [...offered, 'numeriad-0.9.0-windows.zip'], /is not of version/],
+        ['numeriad-notes.zip', [...offered, 'numeriad-notes.zip'], /is not of version|nothing says what it is/],
       ];
-      for (const [name, summed] of refused) {
+      for (const [name, summed, why] of refused) {
         writeFileSync(join(copy, name), name);
         writeFileSync(join(copy, 'SHA256SUMS'), sums(summed));
-        assert.throws(finish, undefined, `${name} is let onto the site`);
+        assert.throws(finish, (error) => why.test(String(error.stderr)), `${name} is let onto the site`);
         rmSync(join(copy, name));
       }
     } finally {
