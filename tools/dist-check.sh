@@ -7,6 +7,7 @@
 # - from the tarball unpacked elsewhere (a deeper path, umask 002, no .git, no SOURCE_DATE_EPOCH in the
 #   environment), the clock two days on: the tarball made again, and numeriad.exe and the zip built again,
 #   are the same bytes as DIST's; ./play.sh there plays to the start prompt;
+# - the exe's version resource says VERSION's version;
 # - the zip: its entries in name order, dated and moded alike, its text files' lines ending in CR LF, every
 #   licence file a text in it names present, and every library the linker took into the exe named in
 #   THIRD-PARTY-NOTICES.txt.
@@ -34,9 +35,9 @@ wanted=$(cd "$dist" && ls numeriad_*.deb "$name-windows.zip" "$name.tar.gz" | gr
 step "SHA256SUMS covers $wanted"
 
 # The tarball's entries.
-TZ=UTC tar -tvzf "$tarball" >"$work/listing"
+TZ=UTC tar --full-time -tvzf "$tarball" >"$work/listing"
 epoch=$(tar -xOzf "$tarball" "$name/SOURCE_DATE_EPOCH") || fail "the tarball has no $name/SOURCE_DATE_EPOCH"
-when=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M')
+when=$(TZ=UTC date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 awk -v top="$name/" -v when="$when" '
   index($6, top) != 1 { print "outside " top ": " $6; bad = 1 }
   $2 != "0/0" { print "not owned by 0:0: " $6; bad = 1 }
@@ -79,12 +80,20 @@ sys.exit(0 if same_exe else 1)
 PY
 step "numeriad.exe and the zip built again from the unpacked tarball, elsewhere and later: the same bytes"
 
+# The exe's version resource says the version VERSION states.
+versions=$(wrestool -x --raw --type=16 "$windows/stage/numeriad.exe" | python3 -c '
+import re, sys
+text = sys.stdin.buffer.read().decode("utf-16-le", "replace")
+print(" ".join(sorted(set(re.findall(r"(?:File|Product)Version\x00+([0-9.]+)", text)))))')
+[ "$versions" = "$version" ] || fail "numeriad.exe's version resource says ${versions:-nothing}, VERSION says $version"
+
 # The zip's entries, texts and licences; the libraries in the exe, from the linker's map.
 python3 - "$zip" "$name-windows" "$epoch" "$windows/numeriad.map" <<'PY' || fail "the zip is not as it should be"
 import re, sys, time, zipfile
 path, folder, epoch, link_map = sys.argv[1:]
 problems = []
 stamp = time.gmtime(int(epoch))[:6]
+stamp = stamp[:5] + (stamp[5] // 2 * 2,)  # a zip keeps time to two seconds
 with zipfile.ZipFile(path) as z:
     infos = z.infolist()
     names = [i.filename for i in infos]
