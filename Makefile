@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 
 INSTALL = sh tools/install.sh --for
-.PHONY: all native play test sanitize windows windows-build msi bench fuzz dist deb clean
+.PHONY: all native play test sanitize windows windows-build msi bench fuzz dist dist-check windows-zip source-tarball deb clean
 
 all: native
 
@@ -80,14 +80,44 @@ deb:
 	rm -rf $(DEB_BUILD)
 	sh tools/deb-build.sh $(DEB_BUILD)
 
-# dist/: the Debian package and the Windows zip (made by CPack), with their SHA-256 sums.
-dist: deb windows-build
-	rm -rf dist $(WINDOWS_BUILD)/cpack
-	cd $(WINDOWS_BUILD) && cpack -G ZIP -B cpack
-	mkdir dist
+# The release, in dist/: what a player takes (the .deb, the Windows zip and installer, the source tarball)
+# and SHA256SUMS over them, and beside them the Debian build's records for the distribution's checks (the debug symbols'
+# package, the .changes, the .buildinfo and the log; tools/deb-check.sh reads them, `make site` leaves them).
+# The zip, the installer and the tarball are dated by tools/source-date-epoch.sh (SOURCE_DATE_EPOCH, else the tarball's own,
+# else the last commit's time, else debian/changelog's), so that they are the same bytes wherever and whenever
+# they are made; tools/dist-check.sh makes them again elsewhere to hold them to that.
+NUMERIAD_VERSION = $(shell cat VERSION)
+DIST ?= dist
+WINDOWS_STAGE = $(WINDOWS_BUILD)/stage
+
+dist: deb msi
+	$(INSTALL) dist
+	rm -rf $(DIST)
+	mkdir $(DIST)
+	$(MAKE) windows-zip source-tarball
 	cp $(DEB_BUILD)/*.deb $(DEB_BUILD)/*.changes $(DEB_BUILD)/*.buildinfo $(DEB_BUILD)/*.build \
-	  $(WINDOWS_BUILD)/cpack/*.zip dist/
-	cd dist && sha256sum *.deb *.zip >SHA256SUMS
+	  $(WINDOWS_BUILD)/msi/*.msi $(DIST)/
+	cd $(DIST) && sha256sum $$(ls *.deb | grep -v -e '-dbgsym_') *.zip *.msi *.tar.gz >SHA256SUMS
+	@echo "numeriad: $(DIST)/ holds the release; SHA256SUMS lists what a player takes:"; cat $(DIST)/SHA256SUMS
+
+# make dist's two dated files, each from what is built already: the zip of $(WINDOWS_BUILD), the tarball of
+# the source tree.
+# (mingw's strip writes the time into the exe's header as it strips it: SOURCE_DATE_EPOCH's.)
+windows-zip:
+	rm -rf $(WINDOWS_STAGE)
+	epoch=$$(sh tools/source-date-epoch.sh) && \
+	  SOURCE_DATE_EPOCH=$$epoch cmake --install $(WINDOWS_BUILD) --prefix $(abspath $(WINDOWS_STAGE)) --strip >/dev/null && \
+	  python3 tools/windows-zip.py $(WINDOWS_STAGE) \
+	    $(DIST)/numeriad-$(NUMERIAD_VERSION)-windows.zip numeriad-$(NUMERIAD_VERSION)-windows $$epoch
+
+source-tarball:
+	epoch=$$(sh tools/source-date-epoch.sh) && sh tools/source-tarball.sh $(DIST) $$epoch
+
+# The release files held to what they promise (tools/dist-check.sh): the sums, the tarball's contents, and
+# the tarball and the Windows files made again from the unpacked tarball elsewhere, later, under another umask:
+# the same bytes; ./play.sh plays there.
+dist-check:
+	sh tools/dist-check.sh $(DIST)
 
 clean:
 	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD) dist
@@ -117,6 +147,10 @@ web: web-tools
 	  $(XTERM)/xterm/css/xterm.css $(WEB_SITE)/
 	mkdir -p $(WEB_SITE)/assets
 	cp web/assets/*.woff2 web/assets/OFL.txt packaging/numeriad.svg $(WEB_SITE)/assets/
+	mkdir -p $(WEB_SITE)/assets/licenses
+	for p in xterm addon-fit; do printf '@xterm/%s\n\n' $$p; cat $(XTERM)/$$p/LICENSE; echo; done \
+	  >$(WEB_SITE)/assets/licenses/xterm.txt
+	cp packaging/licenses/Unicode.txt $(WEB_SITE)/assets/licenses/
 	for m in xterm/lib/xterm addon-fit/lib/addon-fit; do \
 	  sed '/^\/\/# sourceMappingURL=/d' $(XTERM)/$$m.mjs > $(WEB_SITE)/$${m##*/}.mjs; done
 	rsvg-convert -w 192 -h 192 $(ICON) -o $(WEB_SITE)/icon-192.png
@@ -125,11 +159,11 @@ web: web-tools
 	  -o $(WEB_SITE)/icon-maskable-512.png
 	node web/site.mjs precache $(WEB_SITE)
 
-# The site to publish: the page, and beside it the packages of `make dist` with their SHA256SUMS, listed
-# in the page's download section.
+# The site to publish: the page, and beside it what a player takes from `make dist` (the files SHA256SUMS
+# lists, and SHA256SUMS), listed in the page's download section. The Debian build's records stay in dist/.
 site: web
 	$(MAKE) dist
-	find dist -maxdepth 1 -type f -exec cp {} $(WEB_SITE)/ \;
+	cp dist/SHA256SUMS $$(sed 's/^[0-9a-f]*  /dist\//' dist/SHA256SUMS) $(WEB_SITE)/
 	node web/site.mjs downloads $(WEB_SITE)
 
 # The browser tests: the site in headless Chromium, against the native game over a pipe at the same second.

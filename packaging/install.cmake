@@ -1,5 +1,6 @@
 # What `cmake --install` puts where. A Linux build installs the game as Debian's package has it (debian/ makes
-# the .deb from it); the Windows build makes its zip with CPack and its installer with wixl (msi.cmake).
+# the .deb from it); the Windows build installs the files of its zip (packaging/windows.cmake), and its
+# installer is made from them with wixl (msi.cmake).
 set(NUMERIAD_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 
 if(WIN32)

@@ -9,8 +9,8 @@
 # clock's) and the package code (a random UUID; it ignores Package/@Id). The times are set to
 # SOURCE_DATE_EPOCH by running wixl under faketime, and the package code is made from the package itself:
 # a name-based UUID of the installer's bytes with the code zeroed. The cabinet keeps each file's mtime, so
-# the staged files are dated SOURCE_DATE_EPOCH too. SOURCE_DATE_EPOCH is taken from the environment, else
-# the last commit's time, else the time of CMakeLists.txt.
+# the staged files are dated SOURCE_DATE_EPOCH too. SOURCE_DATE_EPOCH is the one every release file
+# takes.
 cmake_minimum_required(VERSION 3.20)
 foreach(var SOURCE_DIR BUILD_DIR VERSION OUTPUT)
   if(NOT DEFINED ${var})
@@ -34,14 +34,12 @@ string(UUID NUMERIAD_MSI_PRODUCT_CODE NAMESPACE ${NUMERIAD_MSI_UPGRADE_CODE} NAM
 string(UUID NUMERIAD_MSI_SHORTCUT_GUID NAMESPACE ${NUMERIAD_MSI_UPGRADE_CODE} NAME "start menu shortcut" TYPE SHA1 UPPER)
 set(NUMERIAD_MSI_VERSION ${VERSION})
 
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-  execute_process(COMMAND git -C ${SOURCE_DIR} log -1 --format=%ct OUTPUT_VARIABLE epoch
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
-  if(failed OR epoch STREQUAL "")
-    file(TIMESTAMP ${SOURCE_DIR}/CMakeLists.txt epoch %s UTC)
-  endif()
+# The date every release file takes (tools/source-date-epoch.sh: the environment's, the tarball's, the last
+# commit's or debian/changelog's), so that the installer's exe is the zip's.
+execute_process(COMMAND sh ${SOURCE_DIR}/tools/source-date-epoch.sh OUTPUT_VARIABLE epoch
+                OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "msi.cmake: no date for the installer (tools/source-date-epoch.sh)")
 endif()
 if(NOT epoch MATCHES "^[0-9]+$")
   message(FATAL_ERROR "msi.cmake: SOURCE_DATE_EPOCH is not a number of seconds: ${epoch}")

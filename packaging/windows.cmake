@@ -1,5 +1,5 @@
 # The Windows exe's resources (an icon made from numeriad.svg at build time, the version, the manifest) and
-# the zip CPack makes: the exe, a read-me, the game's licence and the notices of what the exe links statically.
+# the files of its zip: the exe, a read-me, the game's licence and the notices of what the exe carries from others.
 enable_language(RC)
 find_program(NUMERIAD_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(NUMERIAD_ICOTOOL icotool REQUIRED)
@@ -29,31 +29,44 @@ configure_file(${NUMERIAD_PACKAGING}/numeriad.rc.in ${CMAKE_BINARY_DIR}/numeriad
 set_source_files_properties(${CMAKE_BINARY_DIR}/numeriad.rc PROPERTIES OBJECT_DEPENDS "${NUMERIAD_ICO};${NUMERIAD_MANIFEST}")
 target_sources(numeriad PRIVATE ${CMAKE_BINARY_DIR}/numeriad.rc ${PROJECT_SOURCE_DIR}/platform/windows/console_window.cpp)
 
-# The zip: the exe, a read-me, the licences, in one folder.
-install(TARGETS numeriad RUNTIME DESTINATION .)
-configure_file(${NUMERIAD_PACKAGING}/README-windows.txt ${CMAKE_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE WIN32)
-configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/LICENSE.txt COPYONLY)
-configure_file(${NUMERIAD_PACKAGING}/THIRD-PARTY-NOTICES.txt ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt COPYONLY)
-install(FILES ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt ${CMAKE_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
-        DESTINATION .)
-# The full licence texts of the statically linked libraries, as Debian ships them with the cross compiler.
-foreach(notice "mingw-w64.txt=/usr/share/doc/mingw-w64-x86-64-dev/copyright"
-               "gcc-runtime.txt=/usr/share/doc/g++-mingw-w64-x86-64-posix/copyright")
-  string(REPLACE "=" ";" notice "${notice}")
-  list(GET notice 0 name)
-  list(GET notice 1 source)
-  if(NOT EXISTS ${source})
-    message(FATAL_ERROR "${source} is missing: the zip must carry it (install the mingw-w64 packages)")
+# The exe carries no link time (its header's time stamp is 0), and the linker writes a map beside it, whose
+# list of the archive members it took in tells which libraries are in the exe (tools/dist-check.sh holds it to
+# THIRD-PARTY-NOTICES.txt).
+target_link_options(numeriad PRIVATE -Wl,--no-insert-timestamp -Wl,-Map=${CMAKE_BINARY_DIR}/numeriad.map)
+
+# What the zip holds (`cmake --install` puts it in one folder; tools/windows-zip.py packs it): the exe, a
+# read-me, the game's licence, and the notices and licence texts of what the exe carries from others. Every
+# text file ends its lines with CR LF, as Notepad on any Windows shows them.
+function(numeriad_windows_text source target)
+  file(READ ${source} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  set(old "")
+  if(EXISTS ${target})
+    file(READ ${target} old)
   endif()
-  install(FILES ${source} DESTINATION licenses RENAME ${name})
+  if(NOT old STREQUAL text)
+    file(WRITE ${target} "${text}")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+
+set(zip_texts ${CMAKE_BINARY_DIR}/zip)
+configure_file(${NUMERIAD_PACKAGING}/README-windows.txt ${zip_texts}/README.in @ONLY)
+numeriad_windows_text(${zip_texts}/README.in ${zip_texts}/README.txt)
+numeriad_windows_text(${PROJECT_SOURCE_DIR}/LICENSE ${zip_texts}/LICENSE.txt)
+numeriad_windows_text(${NUMERIAD_PACKAGING}/THIRD-PARTY-NOTICES.txt ${zip_texts}/THIRD-PARTY-NOTICES.txt)
+file(GLOB licence_texts CONFIGURE_DEPENDS ${NUMERIAD_PACKAGING}/licenses/*.txt)
+set(licences "")
+foreach(source ${licence_texts})
+  get_filename_component(name ${source} NAME)
+  numeriad_windows_text(${source} ${zip_texts}/licenses/${name})
+  list(APPEND licences ${zip_texts}/licenses/${name})
 endforeach()
 
-set(CPACK_PACKAGE_NAME numeriad)
-set(CPACK_PACKAGE_VENDOR "Numeriad developers")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME numeriad-${PROJECT_VERSION}-windows)
-include(CPack)
+install(TARGETS numeriad RUNTIME DESTINATION .)
+install(FILES ${zip_texts}/README.txt ${zip_texts}/LICENSE.txt ${zip_texts}/THIRD-PARTY-NOTICES.txt DESTINATION .)
+install(FILES ${licences} DESTINATION licenses)
 
 # The installer: the `msi` target (make msi) has packaging/msi.cmake make it with wixl from the files the
 # zip's install rules give, in msi/numeriad-VERSION-windows.msi, the one .msi in that folder.

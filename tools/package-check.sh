@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Takes the Debian package in DIST through lintian, installs it, runs its autopkgtest (whole games through the
-# installed /usr/games/numeriad over pipes), formats both manual pages, removes it and checks that no file is left;
-# then checks the Windows zip's contents and the exe's resources, and the sums. Needs root (it installs the package on this machine).
+# Holds the release files in DIST to what they promise first (tools/dist-check.sh: the sums, the tarball, the
+# Windows files made again elsewhere, the same bytes); then takes the Debian package through lintian, installs
+# it, runs its autopkgtest (whole games through the installed /usr/games/numeriad over pipes), formats both
+# manual pages, removes it and checks that no file is left; then checks the Windows zip's contents and the exe's
+# resources. Needs root (it installs the package on this machine).
 set -euo pipefail
 dist=${1:-dist}
 debs=("$dist"/numeriad_*.deb)
@@ -12,7 +14,7 @@ deb=$(realpath "${debs[0]}")
 zip=$(realpath "${zips[0]}")
 sh "$(dirname "$0")/install.sh" --for package-check
 
-(cd "$dist" && sha256sum --check --quiet SHA256SUMS)
+sh "$(dirname "$0")/dist-check.sh" "$dist"
 
 # Lintian: errors fail the check; its warnings and notes are shown.
 lintian --fail-on error --info "$deb"
@@ -52,7 +54,9 @@ unpacked=$(mktemp -d)
 trap 'rm -f "$files"; rm -rf "$unpacked"; dpkg-query -W numeriad >/dev/null 2>&1 && apt-get purge -y -q numeriad >/dev/null' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
 cmake -E tar tvf "$zip"
-for f in numeriad.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt licenses/gcc-runtime.txt licenses/mingw-w64.txt; do
+for f in numeriad.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt licenses/GPL-3.txt \
+         licenses/GCC-RUNTIME-LIBRARY-EXCEPTION-3.1.txt licenses/mingw-w64-runtime.txt licenses/winpthreads.txt \
+         licenses/Unicode.txt; do
   [ -s "$unpacked/numeriad-"*"-windows/$f" ] || { echo "package check: the zip has no $f" >&2; exit 1; }
 done
 resources=$(wrestool -l "$unpacked/numeriad-"*"-windows/numeriad.exe")

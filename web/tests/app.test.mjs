@@ -11,6 +11,7 @@ import { after, describe, it } from 'node:test';
 import { chromium } from 'playwright-core';
 import { chromium_path, launch, look, native, native_wait, next_wait, open_game, second, serve, served_browser, site } from './harness.mjs';
 import { answer_for } from './player.mjs';
+import { is_package } from '../site.mjs';
 
 const opening = native_wait(''); // the game's first screen
 const journal_key = (path) => `numeriad:journal:${path}`;
@@ -277,12 +278,69 @@ describe('the site', () => {
       for (const name of readdirSync(dir)) {
         const path = join(dir, name);
         if (statSync(path).isDirectory()) walk(path);
-        else if (!/\.(deb|zip|dsc|changes|buildinfo|tar\.\w+)$|^SHA256SUMS$/.test(name)) files.push(path);
+        else if (!is_package(name)) files.push(path);
       }
     };
     walk(site);
     const gzipped = files.reduce((n, file) => n + gzipSync(readFileSync(file), { level: 9 }).length, 0);
     assert.ok(files.some((file) => file.endsWith('.png')));
     assert.ok(gzipped < 600 * 1000, `${gzipped} bytes gzipped`);
+  });
+
+  it('serves the licences of what it carries from others, each linked from the page', () => {
+    const page = readFileSync(join(site, 'index.html'), 'utf8');
+    const notices = [
+      ['assets/licenses/xterm.txt', /^@xterm\/xterm\n\nCopyright \(c\) [\s\S]*The xterm\.js authors[\s\S]*\n@xterm\/addon-fit\n\nCopyright[\s\S]*Permission is hereby granted/],
+      ['assets/OFL.txt', /NanumGothicCoding[\s\S]*SIL OPEN FONT LICENSE\s+Version 1\.1/],
+      ['assets/licenses/Unicode.txt', /Unicode\s+Character Database 15\.0\.0[\s\S]*UNICODE, INC\. LICENSE AGREEMENT/],
+    ];
+    for (const [file, text] of notices) {
+      assert.ok(page.includes(`href="${file}"`), `the page links ${file}`);
+      assert.match(readFileSync(join(site, file), 'utf8'), text);
+    }
+  });
+
+  it('offers what a player takes, each said in a line, and refuses the records of the Debian build', () => {
+    const copy = mkdtempSync(join(tmpdir(), 'numeriad-downloads-'));
+    try {
+      cpSync(site, copy, { recursive: true });
+      const release = readFileSync(new URL('../../VERSION', import.meta.url), 'utf8').trim();
+      const offered = [`numeriad-${release}-windows.zip`, `numeriad_${release}_amd64.deb`, `numeriad-${release}.tar.gz`];
+      const sums = (names) => names.map((name) => `${'0'.repeat(64)}  ${name}\n`).join('');
+      const finish = () => execFileSync('node', [new URL('../site.mjs', import.meta.url).pathname, 'downloads', copy], { stdio: 'pipe' });
+      for (const name of offered) writeFileSync(join(copy, name), name);
+      writeFileSync(join(copy, 'SHA256SUMS'), sums(offered));
+      finish();
+      const section = readFileSync(join(copy, 'index.html'), 'utf8').match(/<details id="downloads">[\s\S]*?<\/details>/)[0];
+      assert.ok(section.includes(`(버전 ${release})`));
+      const items = [...section.matchAll(/<li><a href="([^"]+)" download>[^<]+<\/a> \(\d+ KB\): (.+)<\/li>/g)];
+      assert.deepEqual(items.map((item) => item[1]), [...offered, 'SHA256SUMS']);
+      assert.match(items[0][2], /Windows.*numeriad\.exe/);
+      assert.match(items[1][2], /amd64 .*sudo apt install \.\/numeriad_/);
+      assert.match(items[2][2], /소스 코드.*\.\/play\.sh.*\.\/test\.sh/);
+      assert.match(items[3][2], /sha256sum -c/);
+      const precached = readFileSync(join(copy, 'sw.js'), 'utf8').match(/^const files = (.*);$/m)[1];
+      for (const name of [...offered, 'SHA256SUMS']) assert.ok(!precached.includes(name), `${name} is precached`);
+
+      // A record of the Debian build, the debug symbols, a file the sums miss, a file of another version: refused.
+      const record = /a build's record/;
+      const refused = [
+        [`numeriad_${release}_amd64.buildinfo`, offered, record],
+        [`numeriad_${release}_amd64.changes`, offered, record],
+        [`numeriad_${release}_amd64.build`, offered, record],
+        [`numeriad-dbgsym_${release}_amd64.deb`, [...offered, `numeriad-dbgsym_${release}_amd64.deb`], record],
+        [`numeriad_${release}_arm64.deb`, offered, /SHA256SUMS lists/],
+        ['numeriad-0.9.0-windows.zip', [...offered, 'numeriad-0.9.0-windows.zip'], /is not of version/],
+        ['numeriad-notes.zip', [...offered, 'numeriad-notes.zip'], /is not of version|nothing says what it is/],
+      ];
+      for (const [name, summed, why] of refused) {
+        writeFileSync(join(copy, name), name);
+        writeFileSync(join(copy, 'SHA256SUMS'), sums(summed));
+        assert.throws(finish, (error) => why.test(String(error.stderr)), `${name} is let onto the site`);
+        rmSync(join(copy, name));
+      }
+    } finally {
+      rmSync(copy, { recursive: true, force: true });
+    }
   });
 });

@@ -8,6 +8,7 @@ import { pathToFileURL, fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { describe, it } from 'node:test';
 import { next_wait, served_browser, site } from './harness.mjs';
+import { is_package } from '../site.mjs';
 
 const developer_words = /RuntimeError|Aborted|TypeError|wasm|fetch|undefined/;
 
@@ -58,7 +59,7 @@ describe('the page when it cannot play', () => {
     await context.close();
   });
 
-  it('has the project’s icon, a description, and a site under 600 KB gzipped', async () => {
+  it('has the project’s icon, a description, and a site under 600 KB gzipped, its downloads aside', async () => {
     const page = await suite.browser.newPage();
     await page.goto(suite.server.url);
     const href = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
@@ -69,7 +70,9 @@ describe('the page when it cannot play', () => {
     assert.match(await page.getAttribute('meta[name="description"]', 'content'), /누메리아드/);
     await page.close();
 
-    const files = (dir) => readdirSync(dir).flatMap((f) => (statSync(join(dir, f)).isDirectory() ? files(join(dir, f)) : [join(dir, f)]));
+    // The page's own files: the packages `make site` puts beside it are downloaded only when asked for.
+    const files = (dir) =>
+      readdirSync(dir).flatMap((f) => (statSync(join(dir, f)).isDirectory() ? files(join(dir, f)) : is_package(f) ? [] : [join(dir, f)]));
     const gzipped = files(site).reduce((sum, f) => sum + gzipSync(readFileSync(f), { level: 9 }).length, 0);
     assert.ok(gzipped < 600 * 1024, `${Math.round(gzipped / 1024)} KB gzipped`);
   });
