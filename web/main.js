@@ -122,12 +122,13 @@ function new_game(resume = false) {
   if (term && !touch.matches) term.focus();
 }
 
-// Everything typed reaches the game; what it took as an answer it tells the story itself.
-function type(text) {
+// Everything typed reaches the game, told when it was given (`at`, an event's timeStamp; now when not
+// known), so that what the kit drops as typed ahead is dropped however late the browser hands it over;
+// what the game took as an answer it tells the story itself.
+function type(text, at = performance.now()) {
   const state = game.state();
   if (state === 'ended') return;
-  if (state === 'pause') reader.paused_by(text);
-  game.type(text);
+  if (game.type(text, at) && state === 'pause') reader.paused_by(text);
 }
 
 new_game_button.addEventListener('click', () => {
@@ -148,14 +149,14 @@ const pad_keys = { erase: '\x7f', enter: '\r' };
 for (const button of pad.querySelectorAll('button')) {
   // Keep the focus where it is, so a tap never opens the phone's keyboard.
   button.addEventListener('pointerdown', (event) => event.preventDefault());
-  button.addEventListener('click', () => {
+  button.addEventListener('click', (event) => {
     const key = pad_keys[button.dataset.key] ?? button.dataset.key;
     if (button === pad_next && game.state() !== 'pause') return;
-    type(key);
+    type(key, event.timeStamp);
   });
 }
-const on_tap = () => {
-  if (game.state() === 'pause') type('\r');
+const on_tap = (event) => {
+  if (game.state() === 'pause') type('\r', event.timeStamp);
 };
 early.addEventListener('click', on_tap);
 
@@ -173,7 +174,7 @@ document.addEventListener('keydown', (event) => {
     const text = key_text(event);
     if (guard.allow(event) && text) {
       event.preventDefault();
-      type(text);
+      type(text, event.timeStamp);
     }
     return;
   }
@@ -181,7 +182,7 @@ document.addEventListener('keydown', (event) => {
   if (event.key === 'Enter') {
     // Enter has no text input of its own: it is taken here, through the same guard.
     event.preventDefault();
-    if (guard.allow(event)) type('\r');
+    if (guard.allow(event)) type('\r', event.timeStamp);
   }
 });
 document.addEventListener('keyup', (event) => term || guard.allow(event));
