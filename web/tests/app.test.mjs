@@ -10,6 +10,7 @@ import { gzipSync } from 'node:zlib';
 import { after, describe, it } from 'node:test';
 import { chromium } from 'playwright-core';
 import { chromium_path, launch, look, native, native_wait, next_wait, open_game, second, serve, served_browser, site } from './harness.mjs';
+import { spoken } from '../reader.js';
 import { answer_for } from './player.mjs';
 
 const opening = native_wait(''); // the game's first screen
@@ -131,7 +132,7 @@ describe('the page as an app', () => {
     assert.match(before.screen.rows[before.screen.cursor], /12$/);
     await reload(page);
     assert.deepEqual(await snapshot(page), before);
-    assert.equal((await story()).at(-1), `질문: ${question}`);
+    assert.equal((await story()).at(-1), `질문: ${spoken(question)}`);
 
     // The answer goes on from what was typed before the reload.
     await page.keyboard.press('Backspace');
