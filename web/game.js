@@ -442,5 +442,15 @@ export function start_game(
     waits: () => current.waits,
     // The game was taken up where the journal left it.
     resumed: () => resumed,
+    // Ends the game where it stands, its journal left as it is: it takes no more keys and writes nothing.
+    stop() {
+      journal = null;
+      ended = true;
+      if (current) {
+        current.dead = true;
+        current.take = null;
+        clearTimeout(current.timer);
+      }
+    },
   };
 }

@@ -23,6 +23,7 @@ const restart = $('restart');
 const reader = story_reader($('story'));
 let game = null;
 let failed = false;
+let away = false; // another tab or window has the game (app.js): this one plays nothing
 let term = null; // the terminal, once it has loaded
 
 // What the game draws on: until the terminal is up, the game's own text as it comes, plain, and the bytes
@@ -106,7 +107,8 @@ function on_failure() {
 // A new game: the one before, ended or left, stays readable above a divider. With resume, the journaled
 // game is taken up where it stood, its screen drawn by the game itself (app.js, game.js).
 function new_game(resume = false) {
-  if (game) {
+  if (away) return;
+  if (game && !resume) {
     const divider = '────────── 새 게임 ──────────';
     screen.write(`\r\n\x1b[2m${divider}\x1b[0m\r\n\r\n`, `\n${divider}\n\n`);
     reader.new_game();
@@ -221,9 +223,29 @@ async function take_terminal() {
 
 app.register_worker(); // app
 app.new_game_control(() => new_game()); // app
-new_game(true); // app: resumes the journaled game
-// The first lines drawn, the terminal loads: in a later task, so they are painted first.
-game.loaded
-  .then(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))))
-  .then(take_terminal)
-  .catch(() => failed || on_failure());
+// app: the game is this tab's, or another's until this one takes it over; a game taken up again here
+// replaces what the terminal showed of it.
+app.one_game({
+  play() {
+    away = false;
+    if (game) {
+      game.stop();
+      term?.reset();
+      reader.taken_back();
+    }
+    const first = !game;
+    new_game(true); // resumes the journaled game
+    // The first lines drawn, the terminal loads: in a later task, so they are painted first.
+    if (first) {
+      game.loaded
+        .then(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))))
+        .then(take_terminal)
+        .catch(() => failed || on_failure());
+    }
+  },
+  stop() {
+    away = true;
+    game?.stop();
+    cue.textContent = '';
+  },
+});

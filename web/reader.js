@@ -166,5 +166,10 @@ export function story_reader(log) {
     new_game() {
       add('div', '새 게임', 'divider');
     },
+    // The game was taken back from another tab: its story goes on from where that tab left it.
+    taken_back() {
+      flush();
+      add('div', '다른 탭에서 하던 곳부터 이어 합니다', 'divider');
+    },
   };
 }

@@ -204,6 +204,47 @@ describe('the page as an app', () => {
     await page.context().close();
   });
 
+  it('plays one game across two tabs: the second offers to take it over, and the first stops and can take it back', async () => {
+    const first = await open_page();
+    const context = first.context();
+    let given = await pauses(first, 3, 'a');
+    const journal = () => first.evaluate((key) => localStorage.getItem(key), journal_key('/games/numeriad/'));
+    // A second tab of the site plays nothing of its own: it says where the game is.
+    const second = await context.newPage();
+    await second.goto(suite.server.url);
+    await second.waitForSelector('#elsewhere:not([hidden])');
+    assert.match(await second.textContent('#elsewhere'), /다른 탭이나 창에서 열려/);
+    assert.equal(await second.isVisible('main'), false);
+    given += await pauses(first, 1, 'b'); // the first plays on
+    const kept = await journal();
+
+    // Taken over: the second goes on from the first's last wait, the first stops and says so.
+    await second.click('#take-over');
+    await next_wait(second, 0);
+    assert.equal((await look(second)).transcript, native_wait(given));
+    await first.waitForSelector('#elsewhere:not([hidden])');
+    assert.match(await first.textContent('#elsewhere'), /여기서는 멈췄습니다/);
+    assert.equal(await journal(), kept);
+    await first.keyboard.press('x'); // no key of the stopped tab reaches its game, or any journal
+    await first.waitForTimeout(200);
+    assert.equal(await journal(), kept);
+    given += await pauses(second, 2, 'c');
+    const seconds = await journal();
+    assert.notEqual(seconds, kept);
+    await reload(second); // a reload stays with its own game
+    assert.equal((await look(second)).transcript, native_wait(given));
+
+    // The first takes it back where the second left it.
+    await first.click('#take-over');
+    await first.waitForFunction((text) => numeriad.transcript() === text && numeriad.state() === 'pause', native_wait(given));
+    assert.equal(await journal(), seconds);
+    await second.waitForSelector('#elsewhere:not([hidden])');
+    given += await pauses(first, 1, 'd');
+    assert.equal((await look(first)).transcript, native_wait(given));
+    assert.deepEqual(first.errors, []);
+    await context.close();
+  });
+
   it('fetches and compiles the module once for three games in a page', async () => {
     const page = await suite.browser.newPage();
     const fetched = [];
