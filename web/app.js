@@ -11,6 +11,7 @@ const say = (text) => {
 
 // The site's files kept by the service worker (web/sw.js), so the page loads and plays offline; a new
 // build's worker replaces the old files, and the player is told the new version comes with the next load.
+// Registered once the page has loaded every file it uses, so that the worker keeps the copies it has.
 export function register_worker() {
   if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
   const had_worker = Boolean(navigator.serviceWorker.controller);

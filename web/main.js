@@ -213,6 +213,9 @@ async function take_terminal() {
   term.textarea.addEventListener('blur', () => setTimeout(show_focus));
   show_focus();
 
+  // app: the service worker, once the page has fetched all its files: it keeps those copies.
+  app.register_worker();
+
   // For tests and tools: what the game has written, where it stands, and how many waits it has begun.
   window.numeriad = Object.freeze({
     transcript: () => game.transcript(),
@@ -221,7 +224,6 @@ async function take_terminal() {
   });
 }
 
-app.register_worker(); // app
 app.new_game_control(() => new_game()); // app
 // app: the game is this tab's, or another's until this one takes it over; a game taken up again here
 // replaces what the terminal showed of it.

@@ -95,6 +95,24 @@ describe('the page as an app', () => {
     }
   });
 
+  it('fetches each file once on a first visit: the service worker keeps the copies the page loaded', async () => {
+    const server = await serve(site, { prefix: '/games/numeriad/' });
+    try {
+      const page = await open_game(suite.browser, server.url);
+      await worker_ready(page);
+      const precached = JSON.parse(readFileSync(join(site, 'sw.js'), 'utf8').match(/^const files = (.*);$/m)[1]);
+      const cached = await page.evaluate(async () => (await caches.open((await caches.keys())[0])).keys().then((keys) => keys.length));
+      assert.equal(cached, precached.length);
+      const twice = [...server.requests].filter(([, n]) => n !== 1);
+      assert.deepEqual(twice, [], 'fetched more than once');
+      const paths = [...server.requests.keys()];
+      assert.equal(paths.length, precached.length + 1, paths.join(' ')); // and sw.js
+      await page.context().close();
+    } finally {
+      await server.stop();
+    }
+  });
+
   it('after one visit at a sub-path, a reload with no network plays the game', async () => {
     const offline = await serve(site, { prefix: '/games/numeriad/' });
     const page = await open_game(suite.browser, offline.url);
