@@ -84,9 +84,9 @@ const offers = {
 };
 export function one_game({ play, stop }) {
   const locks = navigator.locks;
-  if (!locks) return play(); // no way to tell the other tabs: each plays, the last to start journaled
+  const claim = window.numeriad_claim; // asked for by the page's first script
+  if (!locks || !claim) return play(); // no way to tell the other tabs: each plays, the last to start journaled
   const box = document.getElementById('elsewhere');
-  const name = `numeriad:game:${location.pathname}`;
   const show = (kind) => {
     document.getElementById('elsewhere-text').textContent = offers[kind];
     box.hidden = false;
@@ -94,11 +94,13 @@ export function one_game({ play, stop }) {
     delete status()?.dataset.loading;
     say(offers[kind]);
   };
-  const holding = (lock) => {
-    if (!lock) return false;
+  const playing = () => {
     box.hidden = true;
     document.body.classList.remove('elsewhere');
     play();
+  };
+  const holding = () => {
+    playing();
     return new Promise(() => {}); // held while the page is open, unless another tab takes it
   };
   const lose = () => {
@@ -106,7 +108,11 @@ export function one_game({ play, stop }) {
     show('taken');
   };
   document.getElementById('take-over').addEventListener('click', () => {
-    locks.request(name, { steal: true }, holding).catch(lose);
+    locks.request(claim.name, { steal: true }, holding).catch(lose);
   });
-  locks.request(name, { ifAvailable: true }, holding).then((got) => got === false && show('open'), lose);
+  claim.held.then((held) => {
+    if (!held) return show('open');
+    claim.kept.catch(lose);
+    playing();
+  });
 }
