@@ -56,7 +56,7 @@ const screen = {
 };
 
 const guard = key_guard({
-  state: () => game.state(),
+  state: () => game?.state() ?? 'ended', // no game yet while another tab has it
   has_selection: () => term?.hasSelection() ?? false,
   on_new_game: () => new_game(),
 });

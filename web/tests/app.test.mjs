@@ -233,6 +233,9 @@ describe('the page as an app', () => {
     await second.waitForSelector('#elsewhere:not([hidden])');
     assert.match(await second.textContent('#elsewhere'), /다른 탭이나 창에서 열려/);
     assert.equal(await second.isVisible('main'), false);
+    const second_errors = [];
+    second.on('pageerror', (error) => second_errors.push(error));
+    await second.keyboard.press('Enter'); // a key there reaches no game
     given += await pauses(first, 1, 'b'); // the first plays on
     const kept = await journal();
 
@@ -260,6 +263,7 @@ describe('the page as an app', () => {
     given += await pauses(first, 1, 'd');
     assert.equal((await look(first)).transcript, native_wait(given));
     assert.deepEqual(first.errors, []);
+    assert.deepEqual(second_errors, []);
     await context.close();
   });
 
