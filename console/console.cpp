@@ -42,6 +42,9 @@ struct console_state {
     // Set by a pause, cleared when an ask next reads: keys a terminal holds from then on were pressed for
     // pauses, and are dropped before the ask's question is written out.
     bool paused_since_ask = false;
+    // Set when an ask takes a line, cleared by the next pause: keys a terminal holds by then came while the
+    // answer was being taken, and are dropped before the pause waits.
+    bool answered_since_pause = false;
     std::uint32_t generator = 1;
 };
 console_state state;
@@ -200,6 +203,7 @@ void emit(std::string_view text) { emit(text.data(), text.size()); }
         }
     }
     if (state.ask_len == 0) return false;
+    state.answered_since_pause = true;
     tell_answer();
     return true;
 }
@@ -307,6 +311,10 @@ void print_values(std::string_view format, const std::int32_t* values, std::size
 void pause()
 {
     state.paused_since_ask = true;
+    if (state.answered_since_pause) {
+        input::drop_held_keys();
+        state.answered_since_pause = false;
+    }
     kit::tell(platform::event::kind::pause);
     if (input::described().echoes_lines) return wait_for_line();
     std::string_view key = input::buffered_key();

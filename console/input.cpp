@@ -550,4 +550,11 @@ void drop_typeahead()
     }
 }
 
+void drop_held_keys()
+{
+    // What has been read in came with the answer's line (a paste) and is kept; a line mode's pause takes
+    // its whole line.
+    if (in.source.terminal && !in.source.echoes_lines) platform::drop_input();
+}
+
 } // namespace numeriad::input

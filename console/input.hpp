@@ -57,4 +57,9 @@ std::size_t read_line(char* buf, std::size_t capacity);
 // dropped on a stream, or at a terminal that keeps keys typed ahead (a page).
 void drop_typeahead();
 
+// Discards the keys a terminal still holds that came after the last read: at a pause right after an ask,
+// those typed while the answer was being taken (a second Enter, or a tap, given before the pause waited).
+// What the kit has read in came with the answer's line and is kept; nothing is dropped on a stream.
+void drop_held_keys();
+
 } // namespace numeriad::input

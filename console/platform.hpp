@@ -29,7 +29,7 @@ struct input {
     bool echoes_lines = false;
     // True for a terminal that keeps the keys typed ahead in order for the asks after a pause (a page,
     // where a paste answers pauses with its characters and asks with its lines): dropping them drops
-    // nothing, neither what the kit has read nor what the page holds.
+    // none the kit has read in, only those drop_input drops.
     bool keeps_typeahead = false;
 };
 
@@ -81,7 +81,9 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait what);
 // runs); 0 when it is not known, or the output is no terminal.
 std::size_t columns();
 
-// Discards the keys the terminal holds typed ahead; nothing on a stream.
+// Discards the keys the terminal holds typed ahead: those given before now and not yet handed over (a
+// page knows when each key was given, and also drops one given before now that it is told of later);
+// nothing on a stream.
 void drop_input();
 
 // What the game does, told beside its bytes to a host that shows its player more than a terminal does (a

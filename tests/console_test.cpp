@@ -177,7 +177,41 @@ TEST(TypeAhead, KeysForPausesAreDroppedBeforeAnAskAtATerminal)
     }));
     EXPECT_EQ(a, 12);
     EXPECT_EQ(b, 34);
-    EXPECT_EQ(transcript(), "[drop]j");
+    EXPECT_EQ(transcript(), "[drop][drop]j"); // the pause after the first answer drops what is held then
+}
+
+// The pause right after an answer drops the keys the terminal holds by then, typed while the answer was
+// being taken; what came in with the answer's line is kept. No other change of wait drops anything.
+TEST(TypeAhead, KeysHeldWhileAnAnswerIsTakenAreDroppedBeforeThePause)
+{
+    scripted::begin_terminal("1\r2\rkj");
+    answer a;
+    answer b;
+    ASSERT_TRUE(finishes([&] {
+        ask(a);
+        ask(b);
+        pause();
+        pause();
+    }));
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(transcript(), "[ask][ask][drop][pause]k[pause]j");
+
+    scripted::begin_reads({"12\rk", "j"}, true); // a paste: its rest came with the line
+    ASSERT_TRUE(finishes([&] {
+        ask(a);
+        pause();
+        pause();
+    }));
+    EXPECT_EQ(a, 12);
+    EXPECT_EQ(transcript(), "[drop]kj");
+
+    scripted::begin_reads({"12\n", "k"}, false); // a pipe drops nothing
+    ASSERT_TRUE(finishes([&] {
+        ask(a);
+        pause();
+    }));
+    EXPECT_EQ(transcript(), "k");
 }
 
 TEST(Pause, EchoesPrintableKeysOnly)

@@ -11,6 +11,7 @@ const say = (text) => {
 
 // The site's files kept by the service worker (web/sw.js), so the page loads and plays offline; a new
 // build's worker replaces the old files, and the player is told the new version comes with the next load.
+// Registered once the page has loaded every file it uses, so that the worker keeps the copies it has.
 export function register_worker() {
   if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
   const had_worker = Boolean(navigator.serviceWorker.controller);
@@ -42,6 +43,7 @@ export function start_game(screen, { on_state, on_output, on_event, on_failure }
     delete status()?.dataset.loading;
     say(note);
   };
+  the_journal()?.claim();
   const game = start_module_game(screen, {
     on_state,
     on_output,
@@ -68,5 +70,49 @@ export function new_game_control(start_new) {
     the_journal()?.clear();
     say('새 게임을 시작합니다.');
     start_new();
+  });
+}
+
+// One game across the tabs and windows of the site: the tab that holds its lock (Web Locks) plays. Another
+// says the game is open elsewhere and offers to take it over; taking it over stops the first, which says
+// so and offers to take it back. A tab waits for the player's word, never for the lock: a reload of the
+// tab that plays keeps the game there. play() starts this tab's game, resumed from the journal; stop()
+// ends it where it stands, unjournaled.
+const offers = {
+  open: '이 게임은 다른 탭이나 창에서 열려 있습니다. 여기서 이어 하면 그쪽 게임은 멈춥니다.',
+  taken: '다른 탭이나 창에서 이 게임을 이어 가져가서 여기서는 멈췄습니다.',
+};
+export function one_game({ play, stop }) {
+  const locks = navigator.locks;
+  const claim = window.numeriad_claim; // asked for by the page's first script
+  if (!locks || !claim) return play(); // no way to tell the other tabs: each plays, the last to start journaled
+  const box = document.getElementById('elsewhere');
+  const show = (kind) => {
+    document.getElementById('elsewhere-text').textContent = offers[kind];
+    box.hidden = false;
+    document.body.classList.add('elsewhere');
+    delete status()?.dataset.loading;
+    say(offers[kind]);
+  };
+  const playing = () => {
+    box.hidden = true;
+    document.body.classList.remove('elsewhere');
+    play();
+  };
+  const holding = () => {
+    playing();
+    return new Promise(() => {}); // held while the page is open, unless another tab takes it
+  };
+  const lose = () => {
+    stop();
+    show('taken');
+  };
+  document.getElementById('take-over').addEventListener('click', () => {
+    locks.request(claim.name, { steal: true }, holding).catch(lose);
+  });
+  claim.held.then((held) => {
+    if (!held) return show('open');
+    claim.kept.catch(lose);
+    playing();
   });
 }

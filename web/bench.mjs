@@ -156,7 +156,7 @@ try {
       warm_terminal.push(again.terminal);
       await context.close();
     }
-    row(`first line drawn at ${rate}x CPU: cold`, spread(cold), rate === 6 ? 'under 800 ms' : '');
+    row(`first line drawn at ${rate}x CPU: cold`, spread(cold), rate === 6 ? 'under 500 ms' : '');
     row(`first line drawn at ${rate}x CPU: warm`, spread(warm), rate === 6 ? 'under 400 ms' : '');
     row(`terminal up at ${rate}x CPU: cold, warm`, `${spread(cold_terminal)}; ${spread(warm_terminal)}`);
   }
@@ -249,9 +249,10 @@ try {
       const audit = (id) => report.audits[id].displayValue;
       row('Lighthouse 12 mobile: performance, accessibility, best practices, SEO',
         `${score(report, 'performance')}, ${score(report, 'accessibility')}, ${score(report, 'best-practices')}, ${score(report, 'seo')} (performance in the three runs: ${performances.join(', ')})`,
-        'at least 95, 100, 100, 100');
+        '100, 100, 100, 100');
       row('Lighthouse: first contentful paint, largest contentful paint, total blocking time, layout shift',
-        `${audit('first-contentful-paint')}, ${audit('largest-contentful-paint')}, ${audit('total-blocking-time')}, ${audit('cumulative-layout-shift')}`);
+        `${audit('first-contentful-paint')}, ${audit('largest-contentful-paint')} (${Math.round(report.audits['largest-contentful-paint'].numericValue)} ms), ${audit('total-blocking-time')}, ${audit('cumulative-layout-shift')}`,
+        'LCP under 1.5 s');
     } finally {
       rmSync(out, { recursive: true, force: true });
     }

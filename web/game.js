@@ -107,6 +107,9 @@ export function start_game(
 ) {
   const encoder = new TextEncoder();
   const queue = new byte_queue(); // typed and not yet read
+  // Keys given before this moment (performance.now()) are dropped: the kit drops the keys typed ahead here
+  // (platform/web/platform.cpp), and a key the browser hands over late is as typed ahead as one queued.
+  let drop_before = -Infinity;
   let current = null; // the module's game
   let state = 'running';
   let ended = false;
@@ -346,6 +349,12 @@ export function start_game(
         g.entries.push(seconds);
         return seconds;
       },
+      // The keys typed ahead, given before now: those queued and those the page is yet to hear of.
+      drop() {
+        if (g.dead || g.replaying) return;
+        queue.take(queue.length);
+        drop_before = performance.now();
+      },
       stopped() {
         if (g.dead) return;
         if (g.replaying) fail('the game ended in the replay');
@@ -419,16 +428,29 @@ export function start_game(
 
   return {
     loaded,
-    // Queues the UTF-8 bytes of what the player typed; a pending read takes them at once.
-    type(text) {
-      if (ended || !text) return;
+    // Queues the UTF-8 bytes of what the player typed at `at` (performance.now()'s clock: an event's
+    // timeStamp); a pending read takes them at once. False when they are dropped: typed before the game's
+    // last drop of the keys typed ahead.
+    type(text, at = performance.now()) {
+      if (ended || !text || at < drop_before) return false;
       queue.push(encoder.encode(text));
       current?.take?.();
+      return true;
     },
     transcript: () => current.transcript.join(''),
     state: () => state,
     waits: () => current.waits,
     // The game was taken up where the journal left it.
     resumed: () => resumed,
+    // Ends the game where it stands, its journal left as it is: it takes no more keys and writes nothing.
+    stop() {
+      journal = null;
+      ended = true;
+      if (current) {
+        current.dead = true;
+        current.take = null;
+        clearTimeout(current.timer);
+      }
+    },
   };
 }

@@ -2,18 +2,30 @@
 // last start of its script, and the screen and wait count it started that stretch with.
 const version = 1;
 
-// A journal for the page at this address (two copies of the site on one host keep their own).
+// A journal for the page at this address (two copies of the site on one host keep their own). It is
+// written by the tab that claimed it last, and by no other: a tab whose game another tab has taken over
+// writes nothing more, even before it hears so.
 export function open_journal(storage = globalThis.localStorage, place = globalThis.location?.pathname ?? '/') {
   const key = `numeriad:journal:${place}`;
   const base_key = `${key}:base`;
+  const owner_key = `${key}:owner`;
+  const me = globalThis.crypto?.randomUUID?.() ?? `${Date.now()}:${Math.random()}`;
   const safely = (f) => {
     try {
-      return f();
+      return storage.getItem(owner_key) === me ? f() : null;
     } catch {
       return null; // storage full or switched off: the game plays on unjournaled
     }
   };
   return {
+    // This tab's game is the one journaled from now on.
+    claim() {
+      try {
+        storage.setItem(owner_key, me);
+      } catch {
+        // no storage: nothing is journaled
+      }
+    },
     // The record to replay: { base: { waits, screen }, reads, hash, entries }, or null when there is none;
     // throws on a record that is not whole.
     load() {

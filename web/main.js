@@ -23,6 +23,7 @@ const restart = $('restart');
 const reader = story_reader($('story'));
 let game = null;
 let failed = false;
+let away = false; // another tab or window has the game (app.js): this one plays nothing
 let term = null; // the terminal, once it has loaded
 
 // What the game draws on: until the terminal is up, the game's own text as it comes, plain, and the bytes
@@ -55,7 +56,7 @@ const screen = {
 };
 
 const guard = key_guard({
-  state: () => game.state(),
+  state: () => game?.state() ?? 'ended', // no game yet while another tab has it
   has_selection: () => term?.hasSelection() ?? false,
   on_new_game: () => new_game(),
 });
@@ -106,7 +107,8 @@ function on_failure() {
 // A new game: the one before, ended or left, stays readable above a divider. With resume, the journaled
 // game is taken up where it stood, its screen drawn by the game itself (app.js, game.js).
 function new_game(resume = false) {
-  if (game) {
+  if (away) return;
+  if (game && !resume) {
     const divider = '────────── 새 게임 ──────────';
     screen.write(`\r\n\x1b[2m${divider}\x1b[0m\r\n\r\n`, `\n${divider}\n\n`);
     reader.new_game();
@@ -122,12 +124,13 @@ function new_game(resume = false) {
   if (term && !touch.matches) term.focus();
 }
 
-// Everything typed reaches the game; what it took as an answer it tells the story itself.
-function type(text) {
+// Everything typed reaches the game, told when it was given (`at`, an event's timeStamp; now when not
+// known), so that what the kit drops as typed ahead is dropped however late the browser hands it over;
+// what the game took as an answer it tells the story itself.
+function type(text, at = performance.now()) {
   const state = game.state();
   if (state === 'ended') return;
-  if (state === 'pause') reader.paused_by(text);
-  game.type(text);
+  if (game.type(text, at) && state === 'pause') reader.paused_by(text);
 }
 
 new_game_button.addEventListener('click', () => {
@@ -148,14 +151,14 @@ const pad_keys = { erase: '\x7f', enter: '\r' };
 for (const button of pad.querySelectorAll('button')) {
   // Keep the focus where it is, so a tap never opens the phone's keyboard.
   button.addEventListener('pointerdown', (event) => event.preventDefault());
-  button.addEventListener('click', () => {
+  button.addEventListener('click', (event) => {
     const key = pad_keys[button.dataset.key] ?? button.dataset.key;
     if (button === pad_next && game.state() !== 'pause') return;
-    type(key);
+    type(key, event.timeStamp);
   });
 }
-const on_tap = () => {
-  if (game.state() === 'pause') type('\r');
+const on_tap = (event) => {
+  if (game.state() === 'pause') type('\r', event.timeStamp);
 };
 early.addEventListener('click', on_tap);
 
@@ -173,7 +176,7 @@ document.addEventListener('keydown', (event) => {
     const text = key_text(event);
     if (guard.allow(event) && text) {
       event.preventDefault();
-      type(text);
+      type(text, event.timeStamp);
     }
     return;
   }
@@ -181,7 +184,7 @@ document.addEventListener('keydown', (event) => {
   if (event.key === 'Enter') {
     // Enter has no text input of its own: it is taken here, through the same guard.
     event.preventDefault();
-    if (guard.allow(event)) type('\r');
+    if (guard.allow(event)) type('\r', event.timeStamp);
   }
 });
 document.addEventListener('keyup', (event) => term || guard.allow(event));
@@ -210,6 +213,9 @@ async function take_terminal() {
   term.textarea.addEventListener('blur', () => setTimeout(show_focus));
   show_focus();
 
+  // app: the service worker, once the page has fetched all its files: it keeps those copies.
+  app.register_worker();
+
   // For tests and tools: what the game has written, where it stands, and how many waits it has begun.
   window.numeriad = Object.freeze({
     transcript: () => game.transcript(),
@@ -218,11 +224,30 @@ async function take_terminal() {
   });
 }
 
-app.register_worker(); // app
 app.new_game_control(() => new_game()); // app
-new_game(true); // app: resumes the journaled game
-// The first lines drawn, the terminal loads: in a later task, so they are painted first.
-game.loaded
-  .then(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))))
-  .then(take_terminal)
-  .catch(() => failed || on_failure());
+// app: the game is this tab's, or another's until this one takes it over; a game taken up again here
+// replaces what the terminal showed of it.
+app.one_game({
+  play() {
+    away = false;
+    if (game) {
+      game.stop();
+      term?.reset();
+      reader.taken_back();
+    }
+    const first = !game;
+    new_game(true); // resumes the journaled game
+    // The first lines drawn, the terminal loads: in a later task, so they are painted first.
+    if (first) {
+      game.loaded
+        .then(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))))
+        .then(take_terminal)
+        .catch(() => failed || on_failure());
+    }
+  },
+  stop() {
+    away = true;
+    game?.stop();
+    cue.textContent = '';
+  },
+});

@@ -1,5 +1,5 @@
 // Finishes the site at build time. `precache DIR`: names the build by the content of the page's files and
-// lists them in DIR/sw.js. `downloads DIR`: fills the page's download section with the packages beside it,
+// lists them in DIR/sw.js, each with its SHA-256. `downloads DIR`: fills the page's download section with the packages beside it,
 // then names the build again.
 import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
@@ -24,6 +24,9 @@ function page_files(dir, under = dir) {
   return found;
 }
 
+// The file's subresource integrity: the service worker takes a copy only when it is this one.
+const integrity = (path) => `sha256-${createHash('sha256').update(readFileSync(path)).digest('base64')}`;
+
 function precache(dir) {
   const files = page_files(dir);
   const hash = createHash('sha256');
@@ -34,7 +37,7 @@ function precache(dir) {
   const build = hash.digest('hex').slice(0, 16);
   const filled = source
     .replace(/^const build = .*;$/m, `const build = '${build}';`)
-    .replace(/^const files = .*;$/m, `const files = ${JSON.stringify(files)};`);
+    .replace(/^const files = .*;$/m, `const files = ${JSON.stringify(files.map((file) => [file, integrity(join(dir, file))]))};`);
   writeFileSync(worker, filled);
   console.log(`site ${dir}: build ${build}, ${files.length} files precached`);
 }

@@ -72,7 +72,7 @@ export function touch_scrollback(term, screen, { on_tap, on_scroll, reduced_moti
     touch = null;
     if (event.cancelable) event.preventDefault(); // no emulated mouse events: they would start a selection
     if (!ended.moved) {
-      on_tap();
+      on_tap(event);
       return;
     }
     const first = ended.samples[0];

@@ -33,6 +33,8 @@ EM_JS(void, host_event, (int what, const char* text, std::size_t n, std::size_t 
 
 EM_JS(void, host_stop, (), { Module.host.stopped(); });
 
+EM_JS(void, host_drop, (), { Module.host.drop(); });
+
 EM_JS(double, host_now, (), { return Module.host.now(); });
 
 // The page's terminal width, where the page tells it.
@@ -41,7 +43,7 @@ EM_JS(int, host_columns, (), { return Module.host.columns ? Module.host.columns(
 namespace numeriad::platform {
 
 // The page's terminal sends DEL for Backspace, and its lines are edited by the console kit, key by key; it
-// keeps keys typed ahead for the asks after a pause.
+// keeps keys typed ahead for the asks after a pause, but for those it is told to drop.
 input start()
 {
     input page{true, 0x7F, 0x15, 0x17};
@@ -72,8 +74,9 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms, wait)
 
 std::size_t columns() { return static_cast<std::size_t>(host_columns()); }
 
-// The page keeps keys typed ahead in order, as a terminal keeps them.
-void drop_input() {}
+// The page drops the keys given before now that it holds, and those given before now that it hears of
+// later (a tap the browser hands over once the game has gone on); what the kit has read in stays.
+void drop_input() { host_drop(); }
 
 bool locale_is_utf8() { return true; }
 

@@ -8,6 +8,7 @@ import { describe, it } from 'node:test';
 import { game_pages, last_line, look, native, native_wait, next_wait } from './harness.mjs';
 import { answer_for, routes } from './player.mjs';
 import { play_until, to_ask } from './page.mjs';
+import { spoken } from '../reader.js';
 
 const axe_path = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const phone = { viewport: { width: 390, height: 844 }, touch: true };
@@ -54,7 +55,28 @@ function contrast_in_page(page) {
 describe('the page for screen readers, motion and colour', () => {
   const open_page = game_pages();
 
-  it('tells the story after a long run of dots and answers: one entry for the run, figures by name, questions and answers', async () => {
+  // How the story's typography is read: problems as words, runs of signs and dots once, lines of dots or
+  // dashes by name; any other line as it is.
+  const readings = [
+    ['56 + 71 = ?!?!', '56 더하기 71은?'],
+    ['66 * 4 = ?!?!?!?!', '66 곱하기 4는?'],
+    ['385 + 723 + 415 =?!?!?!?!?!', '385 더하기 723 더하기 415는?'],
+    ['8 * 8 * 7 * 6=?!?!?!?!?!', '8 곱하기 8 곱하기 7 곱하기 6은?'],
+    ['12 - -3 = ?!', '12 빼기 마이너스 3은?'],
+    ['-5 * 10 = ?!', '마이너스 5 곱하기 10은?'],
+    ['예...1 아니요...0', '예…1 아니요…0'],
+    ['계속하시겠습니까..?!', '계속하시겠습니까…?!'],
+    ['이 공격은 어떨까?!?!', '이 공격은 어떨까?!'],
+    ['..........', '말줄임표'],
+    ['------------------------------', '구분선'],
+    ['12 = ?!', '12 = ?!'],
+    ['A - B = ?!', 'A - B = ?!'],
+  ];
+  it('reads a problem as words and typography as what it means', () => {
+    for (const [line, read] of readings) assert.equal(spoken(line), read, line);
+  });
+
+  it('tells the story after a long run of dots and answers: one entry for the run, figures by name, questions as words and answers', async () => {
     const page = await open_page();
     // Up to the first run of ten or more same lines that another line has ended; its first line may begin
     // with the echo of the k that answered the pause before it.
@@ -65,20 +87,30 @@ describe('the page for screen readers, motion and colour', () => {
     const [, repeated, more, after] = transcript.match(long_run);
     const count = 1 + more.split('\n').length - 1;
     const story = await page.locator('#story > *').allTextContents();
-    const run = story.findLastIndex((entry) => entry.startsWith(`${repeated} (`));
-    assert.equal(story[run], `${repeated} (${count}줄 반복)`);
-    assert.equal(story[run + 1], after);
+    // The run is one entry of its reading (lines read alike before it, across pauses, join it).
+    const run = story.findLastIndex((entry) => entry.startsWith(`${spoken(repeated)} (`));
+    const [, counted] = story[run].match(/ \((\d+)줄 반복\)$/);
+    assert.ok(Number(counted) >= count, story[run]);
+    assert.equal(story[run + 1], spoken(after));
     const figures = story.filter((entry) => entry.startsWith('그림: '));
     assert.ok(figures.length >= 3 && figures.every((entry) => /^그림: [^\d@]+$/.test(entry)), JSON.stringify(figures));
     const digits = story.filter((entry) => /@|00/.test(entry) && !/^(질문|답): /.test(entry));
     assert.deepEqual(digits, [], 'no figure read as digits');
-    // Every question as the player reads it, and after it the answer the game took: the one typed.
+    // Every question as words, and after it the answer the game took: the one typed for its line.
+    const asked = transcript
+      .split('\n')
+      .flatMap((line) => [line, line.slice(1)]) // a question's line may begin with the echo of a pause's k
+      .filter((line) => line !== '' && story.includes(`질문: ${spoken(line)}`));
     const questions = story.flatMap((entry, at) => (entry.startsWith('질문: ') ? [at] : []));
-    assert.ok(questions.some((at) => /^질문: \d+ \+ \d+ = (\?!)+$/.test(story[at])), JSON.stringify(questions));
+    assert.ok(questions.some((at) => /^질문: \d+ 더하기 \d+[은는]\?$/.test(story[at])), JSON.stringify(questions));
+    assert.ok(!story.some((entry) => /\?!\?!|\.\.|[+*=]/.test(entry)), 'no typography read out');
     for (const at of questions) {
-      assert.equal(story[at + 1], `답: ${answer_for(story[at].slice('질문: '.length), routes.mercy)}`, story[at]);
+      const line = asked.find((line) => `질문: ${spoken(line)}` === story[at]);
+      assert.equal(story[at + 1], `답: ${answer_for(line, routes.mercy)}`, story[at]);
     }
-    assert.ok(story.includes('멈춤'));
+    // One 멈춤, where the game waits now.
+    assert.deepEqual(story.filter((entry) => entry === '멈춤'), ['멈춤']);
+    assert.equal(story.at(-1), '멈춤');
     assert.ok(!story.some((entry) => entry.startsWith('k')), 'no echo of a pause key');
     assert.equal(await page.getAttribute('#story', 'role'), 'log');
     await page.context().close();
@@ -105,8 +137,8 @@ describe('the page for screen readers, motion and colour', () => {
       await page.keyboard.press('Enter');
       await next_wait(page, waits);
       const story = await page.locator('#story > *').allTextContents();
-      const asked = story.lastIndexOf(`질문: ${start_prompt}`);
-      assert.equal(story[asked + 1], `답: ${taken}`);
+      const asked = story.lastIndexOf(`질문: ${spoken(start_prompt)}`);
+      assert.equal(story[asked + 1], `답: ${taken.replace(/^-/, '마이너스 ')}`);
       // The game went on as it does for that line.
       const { state, transcript } = await look(page);
       assert.equal(state === 'ended' ? transcript : transcript + '\n', native(prologue + taken + '\n'));
@@ -125,11 +157,11 @@ describe('the page for screen readers, motion and colour', () => {
       if (options.touch) assert.match(tree, /button "다음 ▶"(?! \[disabled\])/);
       await to_ask(page);
       const at_ask = await page.locator('body').ariaSnapshot();
-      assert.ok(at_ask.includes(`질문: ${start_prompt}`), at_ask);
+      assert.ok(at_ask.includes(`질문: ${spoken(start_prompt)}`), at_ask);
       if (options.touch) assert.match(at_ask, /button "다음 ▶" \[disabled\]/);
       // The terminal's drawn rows are no second copy of the story.
       const first_line = native_wait('').split('\n')[0];
-      assert.equal(at_ask.split(first_line).length - 1, 1);
+      assert.equal(at_ask.split(spoken(first_line)).length - 1, 1);
       assert.deepEqual(await run_axe(page), [], 'at a question');
       await page.context().close();
     });

@@ -10,6 +10,7 @@ import { gzipSync } from 'node:zlib';
 import { after, describe, it } from 'node:test';
 import { chromium } from 'playwright-core';
 import { chromium_path, launch, look, native, native_wait, next_wait, open_game, second, serve, served_browser, site } from './harness.mjs';
+import { spoken } from '../reader.js';
 import { answer_for } from './player.mjs';
 import { is_package } from '../site.mjs';
 
@@ -95,6 +96,24 @@ describe('the page as an app', () => {
     }
   });
 
+  it('fetches each file once on a first visit: the service worker keeps the copies the page loaded', async () => {
+    const server = await serve(site, { prefix: '/games/numeriad/' });
+    try {
+      const page = await open_game(suite.browser, server.url);
+      await worker_ready(page);
+      const precached = JSON.parse(readFileSync(join(site, 'sw.js'), 'utf8').match(/^const files = (.*);$/m)[1]);
+      const cached = await page.evaluate(async () => (await caches.open((await caches.keys())[0])).keys().then((keys) => keys.length));
+      assert.equal(cached, precached.length);
+      const twice = [...server.requests].filter(([, n]) => n !== 1);
+      assert.deepEqual(twice, [], 'fetched more than once');
+      const paths = [...server.requests.keys()];
+      assert.equal(paths.length, precached.length + 1, paths.join(' ')); // and sw.js
+      await page.context().close();
+    } finally {
+      await server.stop();
+    }
+  });
+
   it('after one visit at a sub-path, a reload with no network plays the game', async () => {
     const offline = await serve(site, { prefix: '/games/numeriad/' });
     const page = await open_game(suite.browser, offline.url);
@@ -132,7 +151,7 @@ describe('the page as an app', () => {
     assert.match(before.screen.rows[before.screen.cursor], /12$/);
     await reload(page);
     assert.deepEqual(await snapshot(page), before);
-    assert.equal((await story()).at(-1), `질문: ${question}`);
+    assert.equal((await story()).at(-1), `질문: ${spoken(question)}`);
 
     // The answer goes on from what was typed before the reload.
     await page.keyboard.press('Backspace');
@@ -202,6 +221,51 @@ describe('the page as an app', () => {
     await reload(page);
     assert.deepEqual(await look(page), { state: 'pause', waits: 1, transcript: opening });
     await page.context().close();
+  });
+
+  it('plays one game across two tabs: the second offers to take it over, and the first stops and can take it back', async () => {
+    const first = await open_page();
+    const context = first.context();
+    let given = await pauses(first, 3, 'a');
+    const journal = () => first.evaluate((key) => localStorage.getItem(key), journal_key('/games/numeriad/'));
+    // A second tab of the site plays nothing of its own: it says where the game is.
+    const second = await context.newPage();
+    await second.goto(suite.server.url);
+    await second.waitForSelector('#elsewhere:not([hidden])');
+    assert.match(await second.textContent('#elsewhere'), /다른 탭이나 창에서 열려/);
+    assert.equal(await second.isVisible('main'), false);
+    const second_errors = [];
+    second.on('pageerror', (error) => second_errors.push(error));
+    await second.keyboard.press('Enter'); // a key there reaches no game
+    given += await pauses(first, 1, 'b'); // the first plays on
+    const kept = await journal();
+
+    // Taken over: the second goes on from the first's last wait, the first stops and says so.
+    await second.click('#take-over');
+    await next_wait(second, 0);
+    assert.equal((await look(second)).transcript, native_wait(given));
+    await first.waitForSelector('#elsewhere:not([hidden])');
+    assert.match(await first.textContent('#elsewhere'), /여기서는 멈췄습니다/);
+    assert.equal(await journal(), kept);
+    await first.keyboard.press('x'); // no key of the stopped tab reaches its game, or any journal
+    await first.waitForTimeout(200);
+    assert.equal(await journal(), kept);
+    given += await pauses(second, 2, 'c');
+    const seconds = await journal();
+    assert.notEqual(seconds, kept);
+    await reload(second); // a reload stays with its own game
+    assert.equal((await look(second)).transcript, native_wait(given));
+
+    // The first takes it back where the second left it.
+    await first.click('#take-over');
+    await first.waitForFunction((text) => numeriad.transcript() === text && numeriad.state() === 'pause', native_wait(given));
+    assert.equal(await journal(), seconds);
+    await second.waitForSelector('#elsewhere:not([hidden])');
+    given += await pauses(first, 1, 'd');
+    assert.equal((await look(first)).transcript, native_wait(given));
+    assert.deepEqual(first.errors, []);
+    assert.deepEqual(second_errors, []);
+    await context.close();
   });
 
   it('fetches and compiles the module once for three games in a page', async () => {

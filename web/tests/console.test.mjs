@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { game_pages, look, native, native_wait, next_wait } from './harness.mjs';
+import { spoken } from '../reader.js';
 
 const opening = native_wait(''); // the game's first screen
 
@@ -155,13 +156,13 @@ describe('the console on the page', () => {
     await page.context().close();
   });
 
-  it('gives screen readers the story as it is written', async () => {
+  it('gives screen readers the story as it is written, read as words', async () => {
     const page = await open_page();
     await press_at_pauses(page, ['Enter', 'Enter']);
     const story = await page.locator('[role="log"] p').allTextContents();
     const lines = native_wait('\n\n').split('\n').filter((line) => line !== '');
     assert.ok(lines.length >= 3, JSON.stringify(lines));
-    assert.deepEqual(story, lines);
+    assert.deepEqual(story, lines.map(spoken));
     await page.context().close();
   });
 

@@ -5,6 +5,7 @@ import { describe, it } from 'node:test';
 import { game_pages, last_line, look, native, native_wait, next_wait } from './harness.mjs';
 import { routes, solve } from './player.mjs';
 import { before_a_sum, drawn, hold, play_until, to_ask } from './page.mjs';
+import { spoken } from '../reader.js';
 
 const divider = '────────── 새 게임 ──────────';
 const opening = native_wait(''); // the game's first screen
@@ -48,7 +49,7 @@ describe('keys on the page', () => {
     assert.ok(rows.slice(0, at).some((row) => row === start_prompt), 'the last question of the ended game');
     assert.equal(rows.slice(at + 1).find((row) => row !== ''), first_line);
     const story = await page.locator('#story > *').allTextContents();
-    assert.deepEqual(story.slice(-6), [`질문: ${start_prompt}`, '답: 0', '게임이 끝났습니다.', '새 게임', first_line, '멈춤']);
+    assert.deepEqual(story.slice(-6), [`질문: ${spoken(start_prompt)}`, '답: 0', '게임이 끝났습니다.', '새 게임', spoken(first_line), '멈춤']);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });

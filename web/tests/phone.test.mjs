@@ -74,6 +74,50 @@ describe('the page on a phone', () => {
     await page.context().close();
   });
 
+  it('drops a tap given while the game was taking a key, as a terminal drops the keys typed then', async () => {
+    // A tap the browser hands over late, after the game has gone on (a busy phone): its event was given
+    // when the tap was made, before the wait it lands on.
+    const given_now = (selector) =>
+      page.evaluate((selector) => {
+        const late = Object.defineProperty(new MouseEvent('click', { bubbles: true }), 'timeStamp', { value: performance.now() });
+        window.hand_over_late = () => document.querySelector(selector).dispatchEvent(late);
+      }, selector);
+    const enter = '#pad button[data-key="enter"]:not(#pad-next)';
+    const page = await open_page(phone);
+    let given = '';
+    for (let i = 0; i < 14; ++i) {
+      const { waits } = await look(page);
+      await page.tap('#pad-next');
+      given += '\n';
+      await next_wait(page, waits);
+    }
+    // A digit tapped as the last pause of the prologue was left stays out of the question's answer.
+    let { waits } = await look(page);
+    await given_now('#pad button[data-key="5"]');
+    await page.tap('#pad-next');
+    given += '\n';
+    assert.equal(await next_wait(page, waits), 'ask');
+    await page.evaluate(() => hand_over_late());
+    await page.tap('#pad button[data-key="1"]');
+    // The second tap of a double tap on 입력 does not end the pause after the answer; a tap once it
+    // waits does.
+    ({ waits } = await look(page));
+    await given_now(enter);
+    await page.tap(enter);
+    given += '1\n';
+    assert.equal(await next_wait(page, waits), 'pause');
+    await page.evaluate(() => hand_over_late());
+    await page.waitForTimeout(200);
+    const { state, transcript } = await look(page);
+    assert.equal(state, 'pause');
+    assert.equal((await look(page)).waits, waits + 1);
+    assert.equal(transcript + '\n', native(given));
+    await page.tap(enter);
+    await next_wait(page, waits + 1);
+    assert.equal((await look(page)).transcript + '\n', native(given + '\n'));
+    await page.context().close();
+  });
+
   it('shows no pad where there is a keyboard and a mouse, and the terminal follows the window in a centred column', async () => {
     const page = await open_page();
     assert.equal(await page.isVisible('#pad'), false);

@@ -97,13 +97,16 @@ describe('the page on every screen', () => {
     assert.ok((await size()) > font);
     assert.ok((await rows()) < count);
     const larger = await size();
-    const again = await page.context().newPage();
-    await again.goto(page.url());
+    const context = page.context();
+    const url = page.url();
+    await page.close(); // the next visit: one tab has the game at a time
+    const again = await context.newPage();
+    await again.goto(url);
     await again.waitForFunction(() => window.numeriad?.state() === 'pause');
     assert.equal(await again.evaluate(() => parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize)), larger);
     for (let i = 0; i < 12; ++i) if (await again.isEnabled('#smaller')) await again.click('#smaller');
     assert.equal(await again.isDisabled('#smaller'), true, 'the smallest step is the last');
     assert.ok((await again.evaluate(() => parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize))) < font);
-    await page.context().close();
+    await context.close();
   });
 });
