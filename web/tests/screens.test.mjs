@@ -70,9 +70,10 @@ describe('the page on every screen', () => {
     await page.setViewportSize({ width: 1920, height: 1080 });
     await page.waitForFunction(() => parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize) >= 20);
     await question_on_screen(page);
+    // A small window takes the font down to a touch screen's least, and no further.
     await page.setViewportSize({ width: 700, height: 450 });
-    await page.waitForFunction(() => parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize) <= 14);
-    assert.ok((await font()) >= 13);
+    await page.waitForFunction(() => parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize) <= 16);
+    assert.equal(await font(), 16);
     await page.context().close();
   });
 
