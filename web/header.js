@@ -60,11 +60,18 @@ export function header_panels() {
     back = focused?.classList.contains('xterm-helper-textarea') ? focused : opener;
     dialog.showModal();
   });
-  $('downloads-close').addEventListener('click', () => dialog.close());
+  const give_back = () => {
+    if (!dialog.open && back && document.activeElement !== back) back.focus();
+  };
+  const close = () => {
+    dialog.close();
+    give_back();
+  };
+  $('downloads-close').addEventListener('click', close);
   dialog.addEventListener('click', (event) => {
-    if (event.target === dialog) dialog.close(); // a tap on the dimmed page around it
+    if (event.target === dialog) close(); // a tap on the dimmed page around it
   });
-  dialog.addEventListener('close', () => back?.focus());
+  dialog.addEventListener('close', give_back); // closed with Escape
 
   return {
     // Told each time the game has taken a key at a pause or an answer: the first folds the help, unless the
