@@ -11,15 +11,16 @@ import { fileURLToPath } from 'node:url';
 import { last_line, look, native_wait, next_wait, site } from './harness.mjs';
 import { keyboard, play, solve } from './player.mjs';
 
-// The devices players play on, phones both ways up: [name, open_game's options, a phone].
+// The devices players play on, phones both ways up: [name, open_game's options, whether the story's longest
+// line fits on one row at 16 px or more].
 export const devices = [
-  ['iPhone SE', { viewport: { width: 375, height: 667 }, touch: true }, true],
-  ['iPhone SE held sideways', { viewport: { width: 667, height: 375 }, touch: true }, true],
-  ['Pixel 7', { viewport: { width: 412, height: 915 }, touch: true }, true],
+  ['iPhone SE', { viewport: { width: 375, height: 667 }, touch: true }, false],
+  ['iPhone SE held sideways', { viewport: { width: 667, height: 375 }, touch: true }, false],
+  ['Pixel 7', { viewport: { width: 412, height: 915 }, touch: true }, false],
   ['Pixel 7 held sideways', { viewport: { width: 915, height: 412 }, touch: true }, true],
-  ['iPad', { viewport: { width: 768, height: 1024 }, touch: true }, false],
-  ['iPad held sideways', { viewport: { width: 1024, height: 768 }, touch: true }, false],
-  ['a desktop', { viewport: { width: 1280, height: 800 }, touch: false }, false],
+  ['iPad', { viewport: { width: 768, height: 1024 }, touch: true }, true],
+  ['iPad held sideways', { viewport: { width: 1024, height: 768 }, touch: true }, true],
+  ['a desktop', { viewport: { width: 1280, height: 800 }, touch: false }, true],
 ];
 
 // The terminal's font size in CSS px, and its columns (its width over its caret's, one cell) and rows.

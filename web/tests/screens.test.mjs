@@ -170,7 +170,7 @@ const status_texts = [...readFileSync(join(site, 'app.js'), 'utf8').matchAll(/'(
 describe('the page on the devices players use', () => {
   const open_page = game_pages();
 
-  for (const [name, options, phone] of devices) {
+  for (const [name, options, whole_line] of devices) {
     const { width, height } = options.viewport;
     const sideways = width > height;
     it(`${name} (${width}x${height}): the help, then a one-row bar; text of 16 px or more; controls of 48 px; the caret`, async () => {
@@ -201,7 +201,7 @@ describe('the page on the devices players use', () => {
       const size = await terminal_size(page);
       assert.ok(size.font >= 16, `${size.font}px`);
       assert.ok(size.cols >= longest_line || size.font === 16, `${size.cols} columns at ${size.font}px`);
-      if (!phone) assert.ok(size.cols >= longest_line, `${size.cols} columns`);
+      if (whole_line) assert.ok(size.cols >= longest_line, `${size.cols} columns at ${size.font}px`);
 
       // Every control 48 px a side; the bar's 44 px wide where a small phone has no room for more.
       for (const control of await boxes(page, 'button')) {
