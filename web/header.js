@@ -51,8 +51,8 @@ export function header_panels() {
       summary.hidden = true;
     }
     section.open = true;
-    opener.hidden = false;
   }
+  opener.hidden = !section; // where the stylesheet could not tell
   let back = null; // where the focus goes once the dialog closes
   keeps_focus(opener);
   opener.addEventListener('click', () => {

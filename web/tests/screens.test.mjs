@@ -10,7 +10,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import { game_pages, look, native_wait, next_wait, site } from './harness.mjs';
-import { devices, drawn, terminal_size, to_ask } from './page.mjs';
+import { devices, drawn, site_with_downloads, terminal_size, to_ask } from './page.mjs';
 
 // The columns of the story's longest line (77), after the echo of the key that ended the pause before it.
 const longest_line = 78;
@@ -168,7 +168,7 @@ const korean_breaks = (page) =>
 const status_texts = [...readFileSync(join(site, 'app.js'), 'utf8').matchAll(/'([^'\n]*[가-힣][^'\n]*)'/g)].map((m) => m[1]);
 
 describe('the page on the devices players use', () => {
-  const open_page = game_pages();
+  const open_page = game_pages(site_with_downloads()); // the help with its 내려받기 control, as published
 
   for (const [name, options, whole_line] of devices) {
     const { width, height } = options.viewport;
