@@ -2,7 +2,7 @@
 // help that folds and is remembered; the downloads in a dialog of their own over the game.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { game_pages, look, native, next_wait } from './harness.mjs';
+import { game_pages, look, native, next_wait, open_game, served_browser } from './harness.mjs';
 import { pad, play, routes, solve } from './player.mjs';
 import { devices, drawn, run_axe, site_with_downloads } from './page.mjs';
 
@@ -96,7 +96,8 @@ describe('the page on a phone', () => {
 });
 
 describe('the help and the downloads', () => {
-  const open_page = game_pages(site_with_downloads());
+  const suite = served_browser(site_with_downloads());
+  const open_page = (options) => open_game(suite.browser, suite.server.url, options);
   const expanded = (page) => page.getAttribute('#help-toggle', 'aria-expanded');
   const help_shown = async (page) => (await page.locator('#help > p:visible').count()) === 1;
 
@@ -183,5 +184,15 @@ describe('the help and the downloads', () => {
       await page.context().close();
     });
   }
+
+  it('shows the downloads on the page itself where scripts are off', async () => {
+    const context = await suite.browser.newContext({ javaScriptEnabled: false, viewport: phone.viewport });
+    const page = await context.newPage();
+    await page.goto(suite.server.url);
+    await page.click('#downloads summary');
+    assert.equal(await page.locator('#downloads a[download]:visible').count(), 3);
+    assert.equal(await page.isVisible('#downloads-open'), false, 'no control that needs a script');
+    await context.close();
+  });
 });
 
