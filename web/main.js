@@ -1,8 +1,9 @@
 // The page: the game started at once, its first lines shown as plain text until the terminal has loaded
 // (terminal.js); the key guard, the pad, the state cue, the story for screen readers, the offer of a new
-// game, and window.numeriad once the terminal is up.
+// game, the header's help and downloads, and window.numeriad once the terminal is up.
 import * as app from './app.js'; // app: the service worker, the resumed game and the 새 게임 control
 import { columns_of } from './game.js';
+import { header_panels } from './header.js';
 import { chosen_font, fallback_fonts, shipped_font } from './layout.js';
 import { key_guard, offer_delay } from './keyguard.js';
 import { story_reader } from './reader.js';
@@ -21,6 +22,7 @@ const cue = $('cue');
 const focus_note = $('focus-note');
 const restart = $('restart');
 const reader = story_reader($('story'));
+const panels = header_panels();
 let game = null;
 let failed = false;
 let away = false; // another tab or window has the game (app.js): this one plays nothing
@@ -29,9 +31,7 @@ let term = null; // the terminal, once it has loaded
 // What the game draws on: until the terminal is up, the game's own text as it comes, plain, and the bytes
 // held for the terminal, which then takes them over. An answer being typed is shown by the terminal alone,
 // so an ask waits for it (web/game.js).
-$('column').style.setProperty('--cell', `${chosen_font()}px`);
 const early = $('early');
-early.style.fontSize = `${chosen_font()}px`;
 early.style.fontFamily = `${shipped_font}, ${fallback_fonts}`;
 let early_frame = 0;
 let held = []; // the bytes written before the terminal was up
@@ -64,12 +64,15 @@ const guard = key_guard({
 // The quiet cue outside the terminal's text: what the game waits for.
 const cues = {
   keys: { pause: '▶ 아무 키나 누르세요', ask: '? 답을 입력하고 Enter', ended: '게임이 끝났습니다', running: '' },
-  touch: { pause: '▶ 화면이나 ‘다음’을 누르세요', ask: '? 패드로 답을 입력하세요', ended: '게임이 끝났습니다', running: '' },
+  touch: { pause: '▶ 화면을 누르세요', ask: '? 답을 입력하세요', ended: '게임이 끝났습니다', running: '' },
 };
 
 let ready_timer = 0;
+let last_state = 'running';
 function on_state(state) {
   guard.state_changed(state);
+  if ((last_state === 'pause' || last_state === 'ask') && state !== last_state) panels.under_way();
+  last_state = state;
   if (state === 'ended' && !failed) reader.ended();
   show_state(state);
   clearTimeout(ready_timer);
@@ -146,6 +149,9 @@ function show_pad() {
 }
 touch.addEventListener('change', show_pad);
 show_pad();
+// The early text in the terminal's font and size, once the pad has its place.
+$('column').style.setProperty('--cell', `${chosen_font()}px`);
+early.style.fontSize = `${chosen_font()}px`;
 
 const pad_keys = { erase: '\x7f', enter: '\r' };
 for (const button of pad.querySelectorAll('button')) {
@@ -169,7 +175,8 @@ const key_text = (event) =>
 
 // Focus: a key pressed anywhere outside another control goes to the game, and a click outside a control
 // brings the keys back; while the terminal has not got them, the page says so.
-const control = (element) => element instanceof Element && element.closest('button, a, input, select, textarea, [contenteditable]');
+const control = (element) =>
+  element instanceof Element && element.closest('button, a, input, select, textarea, [contenteditable], dialog');
 document.addEventListener('keydown', (event) => {
   if ((term && event.target === term.textarea) || control(event.target) || failed) return;
   if (!term) {
@@ -193,7 +200,7 @@ document.addEventListener('click', (event) => {
   term.focus();
 });
 const show_focus = () => {
-  focus_note.hidden = !term || touch.matches || failed || document.activeElement === term.textarea;
+  focus_note.hidden = !term || touch.matches || failed || panels.dialog_open() || document.activeElement === term.textarea;
 };
 
 // The terminal takes over what was drawn so far once it has loaded, after the game's first lines are up.

@@ -47,6 +47,9 @@ export async function open_terminal({ guard, type, on_tap, touch, reduced_motion
     allowProposedApi: true, // the game's widths
     convertEol: true,
     cursorBlink: !reduced_motion.matches,
+    // A touch screen never focuses the terminal (its keyboard stays closed), so its caret is drawn solid
+    // where the answer goes rather than as the outline of a terminal that has lost the keys.
+    cursorInactiveStyle: touch.matches ? 'block' : 'outline',
     scrollback: 5000,
     fontSize: chosen_font(),
     // The shipped font first, so the grid holds where the system has no Korean monospace font. Until it has
@@ -62,6 +65,10 @@ export async function open_terminal({ guard, type, on_tap, touch, reduced_motion
 
   const screen = $('terminal');
   term.open(screen);
+  // xterm draws no cursor until it has had the focus or a key, and a touch screen gives it neither (the pad
+  // types for the player): a switch to the other screen and straight back, which changes nothing else,
+  // shows it from the start.
+  term.write('\x1b[?1047h\x1b[?1047l');
   const layout = terminal_layout(term, fit, { column: $('column'), smaller: $('smaller'), larger: $('larger') });
   layout.apply(); // sized before the story so far is written into it, so that it is not drawn twice
   document.fonts.load(`16px ${shipped_font}`, '가A').then((faces) => {
@@ -108,6 +115,7 @@ export async function open_terminal({ guard, type, on_tap, touch, reduced_motion
   // With the pad at hand the phone's own keyboard stays closed when the terminal is tapped.
   const touch_changed = () => {
     term.textarea.inputMode = touch.matches ? 'none' : 'text';
+    term.options.cursorInactiveStyle = touch.matches ? 'block' : 'outline';
     layout.apply();
   };
   touch.addEventListener('change', touch_changed);

@@ -1,25 +1,19 @@
 // What a screen reader gets from the page, and how it looks for players who ask for less motion, forced
 // colours or plain contrast: the story log after a long run of dots and answers, the figures by name, each
-// answer read back as the game took it, the accessibility tree, axe-core at a pause and at a question, the
-// cursor, the contrast of every control, and the quiet state cue outside the terminal's text.
+// answer read back as the game took it, the accessibility tree, axe-core's WCAG 2.2 AA rules on every
+// device with the help shown and folded, the downloads open and at a question, the cursor, the contrast of
+// every control and of every text and link of the downloads, and the quiet state cue outside the terminal's
+// text.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { describe, it } from 'node:test';
 import { game_pages, last_line, look, native, native_wait, next_wait } from './harness.mjs';
 import { answer_for, routes } from './player.mjs';
-import { play_until, to_ask } from './page.mjs';
+import { devices, play_until, run_axe, site_with_downloads, to_ask } from './page.mjs';
 import { spoken } from '../reader.js';
 
-const axe_path = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const phone = { viewport: { width: 390, height: 844 }, touch: true };
 const prologue = '\n'.repeat(15); // Enter at every pause before the start prompt
 const start_prompt = last_line(native_wait(prologue));
-
-async function run_axe(page) {
-  await page.addScriptTag({ path: axe_path });
-  const { violations } = await page.evaluate(() => axe.run(document));
-  return violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-}
 
 // Contrast of two CSS colours (rgb or rgba over the page's background), as WCAG reckons it.
 function contrast_in_page(page) {
@@ -53,7 +47,7 @@ function contrast_in_page(page) {
 }
 
 describe('the page for screen readers, motion and colour', () => {
-  const open_page = game_pages();
+  const open_page = game_pages(site_with_downloads());
 
   // How the story's typography is read: problems as words, runs of signs and dots once, lines of dots or
   // dashes by name; any other line as it is.
@@ -146,15 +140,34 @@ describe('the page for screen readers, motion and colour', () => {
     });
   }
 
-  for (const [name, options] of [['a desktop', {}], ['a phone', phone]]) {
-    it(`shows ${name}’s accessibility tree and passes axe-core at a pause and at a question`, async () => {
+  for (const [name, options] of devices) {
+    it(`${name}: shows its accessibility tree, and axe-core finds nothing and leaves nothing to review in any state`, async () => {
       const page = await open_page(options);
       const tree = await page.locator('body').ariaSnapshot();
       assert.match(tree, /textbox "게임 입력"/);
       assert.doesNotMatch(tree, /Terminal input/);
       assert.match(tree, /log "이야기"/);
-      assert.deepEqual(await run_axe(page), [], 'at a pause');
+      assert.match(tree, /group "게임 화면"/, 'the terminal is named on an element with a role');
+      assert.match(tree, /button "도움말" \[expanded\]/);
       if (options.touch) assert.match(tree, /button "다음 ▶"(?! \[disabled\])/);
+      if (options.touch) assert.match(tree, /button "지우기"/);
+      const clean = { violations: [], review: [] };
+      assert.deepEqual(await run_axe(page), clean, 'at a pause, the help shown');
+      await page.click('#downloads-open');
+      assert.match(await page.locator('body').ariaSnapshot(), /dialog "내려받기: 리눅스와 Windows에서 하기"/);
+      assert.deepEqual(await run_axe(page), clean, 'the downloads open');
+      await page.click('#downloads-close');
+      const { waits } = await look(page);
+      if (options.touch) {
+        await page.tap('#pad-next');
+        // The focus went back to 내려받기; the keys this test types next come from no control.
+        await page.evaluate(() => document.activeElement.blur());
+      } else {
+        await page.keyboard.press('Enter');
+      }
+      await next_wait(page, waits);
+      assert.equal(await page.getAttribute('#help-toggle', 'aria-expanded'), 'false');
+      assert.deepEqual(await run_axe(page), clean, 'at a pause, the help folded');
       await to_ask(page);
       const at_ask = await page.locator('body').ariaSnapshot();
       assert.ok(at_ask.includes(`질문: ${spoken(start_prompt)}`), at_ask);
@@ -162,7 +175,7 @@ describe('the page for screen readers, motion and colour', () => {
       // The terminal's drawn rows are no second copy of the story.
       const first_line = native_wait('').split('\n')[0];
       assert.equal(at_ask.split(spoken(first_line)).length - 1, 1);
-      assert.deepEqual(await run_axe(page), [], 'at a question');
+      assert.deepEqual(await run_axe(page), clean, 'at a question');
       await page.context().close();
     });
   }
@@ -209,4 +222,39 @@ describe('the page for screen readers, motion and colour', () => {
     assert.ok(seen.some((c) => c.name.startsWith('다음')));
     await page.context().close();
   });
+
+  it('shows every text and link of the downloads at 4.5:1 or more', async () => {
+    const page = await open_page(phone);
+    await page.tap('#downloads-open');
+    const texts = await page.evaluate(() => {
+      const rgb = (text) => text.match(/[\d.]+/g).map(Number);
+      const luminance = (c) => {
+        const [r, g, b] = c.slice(0, 3).map((v) => {
+          v /= 255;
+          return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      const ratio = (a, b) => {
+        const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+        return (x + 0.05) / (y + 0.05);
+      };
+      // The colour behind an element: the first opaque background it or its ancestors have.
+      const behind = (element) => {
+        for (let at = element; at; at = at.parentElement) {
+          const c = rgb(getComputedStyle(at).backgroundColor);
+          if (c.length === 3 || c[3] === 1) return c;
+        }
+        return [255, 255, 255];
+      };
+      const dialog = document.getElementById('downloads-dialog');
+      return [...dialog.querySelectorAll('*')]
+        .filter((e) => e.getClientRects().length > 0 && [...e.childNodes].some((n) => n.nodeType === 3 && n.data.trim() !== ''))
+        .map((e) => ({ tag: e.tagName.toLowerCase(), text: e.textContent.trim().slice(0, 30), ratio: ratio(rgb(getComputedStyle(e).color), behind(e)) }));
+    });
+    assert.ok(texts.filter((t) => t.tag === 'a').length === 3, JSON.stringify(texts));
+    for (const text of texts) assert.ok(text.ratio >= 4.5, `${text.tag} "${text.text}": ${text.ratio.toFixed(2)}:1`);
+    await page.context().close();
+  });
 });
+

@@ -107,9 +107,10 @@ export function served_browser(dir = site, options = {}) {
   return suite;
 }
 
-// What served_browser sets up, as a function that opens a new page of the game there, with open_game's options.
-export function game_pages() {
-  const suite = served_browser();
+// What served_browser sets up (for the site in dir), as a function that opens a new page of the game there,
+// with open_game's options.
+export function game_pages(dir = site) {
+  const suite = served_browser(dir);
   return (options) => open_game(suite.browser, suite.server.url, options);
 }
 

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { game_pages, last_line, look, native, native_wait, next_wait } from './harness.mjs';
 import { routes, solve } from './player.mjs';
-import { before_a_sum, drawn, hold, play_until, to_ask } from './page.mjs';
+import { before_a_sum, drawn, hold, play_until, run_axe, to_ask } from './page.mjs';
 import { spoken } from '../reader.js';
 
 const divider = '────────── 새 게임 ──────────';
@@ -31,6 +31,7 @@ describe('keys on the page', () => {
     await page.waitForFunction(() => numeriad.state() === 'ended');
     await page.waitForTimeout(1000);
     assert.equal((await look(page)).state, 'ended', 'the quick second Enter started nothing');
+    assert.deepEqual(await run_axe(page), { violations: [], review: [] }, 'axe at the end');
     await page.keyboard.press('Enter'); // a fresh one, after the offer has been shown a moment
     await next_wait(page, 0);
 
@@ -86,6 +87,7 @@ describe('keys on the page', () => {
     await page.keyboard.press('Tab'); // away from the terminal
     await page.locator('#focus-note').waitFor({ state: 'visible', timeout: 2000 }); // told at once, or nearly
     assert.match(await page.textContent('#focus-note'), /키가 게임에 가지 않습니다/);
+    assert.deepEqual(await run_axe(page), { violations: [], review: [] }, 'axe with the keys away');
     await page.click('#terminal');
     assert.equal(await page.isVisible('#focus-note'), false);
     await page.keyboard.press('Tab');

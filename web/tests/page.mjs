@@ -1,7 +1,72 @@
-// What the page's own suites share: reaching a given point of a game, the terminal's rows as drawn, and
-// touch and key events sent through the DevTools protocol as a phone and a keyboard send them.
-import { last_line, look, native_wait, next_wait } from './harness.mjs';
+// What the page's own suites share: the devices it is played on, reaching a given point of a game, the
+// terminal's rows as drawn, touch and key events sent through the DevTools protocol as a phone and a
+// keyboard send them, axe-core's WCAG 2.2 AA rules, and a site with packages to download.
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { last_line, look, native_wait, next_wait, site } from './harness.mjs';
 import { keyboard, play, solve } from './player.mjs';
+
+// The devices players play on, phones both ways up: [name, open_game's options, whether the story's longest
+// line fits on one row at 16 px or more].
+export const devices = [
+  ['iPhone SE', { viewport: { width: 375, height: 667 }, touch: true }, false],
+  ['iPhone SE held sideways', { viewport: { width: 667, height: 375 }, touch: true }, false],
+  ['Pixel 7', { viewport: { width: 412, height: 915 }, touch: true }, false],
+  ['Pixel 7 held sideways', { viewport: { width: 915, height: 412 }, touch: true }, true],
+  ['iPad', { viewport: { width: 768, height: 1024 }, touch: true }, true],
+  ['iPad held sideways', { viewport: { width: 1024, height: 768 }, touch: true }, true],
+  ['a desktop', { viewport: { width: 1280, height: 800 }, touch: false }, true],
+];
+
+// The terminal's font size in CSS px, and its columns (its width over its caret's, one cell) and rows.
+export const terminal_size = (page) =>
+  page.evaluate(() => {
+    const rows = document.querySelector('.xterm-rows');
+    const cell = document.querySelector('.xterm-rows .xterm-cursor').getBoundingClientRect().width;
+    const width = document.querySelector('.xterm-screen').getBoundingClientRect().width;
+    return { font: parseFloat(getComputedStyle(rows).fontSize), cols: Math.round(width / cell), rows: rows.childElementCount };
+  });
+
+// axe-core with the rules of WCAG 2.0 to 2.2, levels A and AA, and its best practices: what it finds, and
+// what it leaves to review, as "rule: targets".
+const axe_path = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+export async function run_axe(page) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axe_path });
+  const rules = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
+  const { violations, incomplete } = await page.evaluate((values) => axe.run(document, { runOnly: { type: 'tag', values } }), rules);
+  const told = (results) => results.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  return { violations: told(violations), review: told(incomplete) };
+}
+
+// A copy of the site with packages beside it and its download section filled, as `make site` makes it;
+// removed after the suite.
+export function site_with_downloads() {
+  const dir = mkdtempSync(join(tmpdir(), 'numeriad-site-'));
+  after(() => rmSync(dir, { recursive: true, force: true }));
+  cpSync(site, dir, { recursive: true });
+  const version = readFileSync(new URL('../../VERSION', import.meta.url), 'utf8').trim();
+  const files = {
+    [`numeriad_${version}_amd64.deb`]: 300 << 10,
+    [`numeriad-${version}-windows.msi`]: 400 << 10,
+    [`numeriad-${version}-windows.zip`]: 200 << 10,
+    [`numeriad-${version}.tar.gz`]: 500 << 10,
+  };
+  let sums = '';
+  for (const [name, size] of Object.entries(files)) {
+    const bytes = Buffer.alloc(size);
+    writeFileSync(join(dir, name), bytes);
+    sums += `${createHash('sha256').update(bytes).digest('hex')}  ${name}\n`;
+  }
+  writeFileSync(join(dir, 'SHA256SUMS'), sums);
+  execFileSync(process.execPath, [fileURLToPath(new URL('../site.mjs', import.meta.url)), 'downloads', dir], { stdio: 'inherit' });
+  return dir;
+}
 
 // Presses Enter at each pause until the game asks (the first ask is the start prompt).
 export async function to_ask(page) {

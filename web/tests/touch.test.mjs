@@ -1,6 +1,6 @@
 // Touch on the terminal of a phone: a drag scrolls the story back through xterm's public API and a fling
 // keeps going a little, a drag is never a tap or a key, new output and "back to the end" return to the
-// end, and a long press selects a line to copy.
+// end, and a long press selects a line to copy; both controls 48 px a side.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { game_pages, last_line, look, next_wait } from './harness.mjs';
@@ -11,6 +11,12 @@ const phone = { viewport: { width: 390, height: 844 }, touch: true };
 
 // The rows drawn, as one text: it changes whenever the view moves.
 const view = async (page) => (await drawn(page)).rows.join('\n');
+
+// A control shown is a target of at least 48x48 CSS px.
+async function at_least_48(page, selector) {
+  const { width, height } = await page.locator(selector).boundingBox();
+  assert.ok(width >= 48 && height >= 48, `${selector}: ${width}x${height}`);
+}
 
 // A point in the middle of the terminal's screen.
 async function middle(page) {
@@ -40,6 +46,7 @@ describe('touch scrollback on a phone', () => {
     const back = await view(page);
     assert.notEqual(back, end, 'the view moved back');
     assert.equal(await page.isVisible('#to-end'), true);
+    await at_least_48(page, '#to-end');
     await drag(page, { x, y: y + 100, dy: -100, steps: 10, ms: 50 });
     const forth = await view(page);
     assert.notEqual(forth, back, 'and forth');
@@ -98,6 +105,7 @@ describe('touch scrollback on a phone', () => {
     await page.waitForTimeout(800);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     assert.equal(await page.isVisible('#copy'), true);
+    await at_least_48(page, '#copy');
     assert.equal((await look(page)).waits, waits, 'a long press is no key');
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     await page.tap('#copy');
