@@ -44,9 +44,9 @@ function precache(dir) {
 
 // The machines each Debian architecture is for, as a player knows them.
 const machines = {
-  amd64: '보통 PC(64비트 인텔·AMD)',
-  arm64: 'ARM 64비트 컴퓨터(64비트 라즈베리 파이 OS 등)',
-  armhf: 'ARM 32비트 컴퓨터(32비트 라즈베리 파이 OS 등)',
+  amd64: '보통 PC(amd64: 64비트 인텔·AMD)',
+  arm64: 'ARM 64비트 컴퓨터(arm64: 64비트 라즈베리 파이 OS 등)',
+  armhf: 'ARM 32비트 컴퓨터(armhf: 32비트 라즈베리 파이 OS 등)',
 };
 
 // What each package is for, in Korean, in one line; a file it cannot tell is refused.

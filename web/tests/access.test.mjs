@@ -154,7 +154,7 @@ describe('the page for screen readers, motion and colour', () => {
       const clean = { violations: [], review: [] };
       assert.deepEqual(await run_axe(page), clean, 'at a pause, the help shown');
       await page.click('#downloads-open');
-      assert.match(await page.locator('body').ariaSnapshot(), /dialog "내려받기: 리눅스와 Windows에서 하기"/);
+      assert.match(await page.locator('body').ariaSnapshot(), /dialog "내려받기: 리눅스와 Windows에서 하기 \(버전 [0-9.]+\)"/);
       assert.deepEqual(await run_axe(page), clean, 'the downloads open');
       await page.click('#downloads-close');
       const { waits } = await look(page);
@@ -252,7 +252,7 @@ describe('the page for screen readers, motion and colour', () => {
         .filter((e) => e.getClientRects().length > 0 && [...e.childNodes].some((n) => n.nodeType === 3 && n.data.trim() !== ''))
         .map((e) => ({ tag: e.tagName.toLowerCase(), text: e.textContent.trim().slice(0, 30), ratio: ratio(rgb(getComputedStyle(e).color), behind(e)) }));
     });
-    assert.ok(texts.filter((t) => t.tag === 'a').length === 3, JSON.stringify(texts));
+    assert.equal(texts.filter((t) => t.tag === 'a').length, 5, JSON.stringify(texts));
     for (const text of texts) assert.ok(text.ratio >= 4.5, `${text.tag} "${text.text}": ${text.ratio.toFixed(2)}:1`);
     await page.context().close();
   });

@@ -351,8 +351,10 @@ describe('the site', () => {
     assert.ok(gzipped < 600 * 1000, `${gzipped} bytes gzipped`);
   });
 
-  it('serves the licences of what it carries from others, each linked from the page', () => {
-    const page = readFileSync(join(site, 'index.html'), 'utf8');
+  it('serves the licences of what it carries from others, each linked from the page of the licences', () => {
+    // The page links the page of the licences, which links each notice.
+    assert.ok(readFileSync(join(site, 'index.html'), 'utf8').includes('href="licenses.html"'));
+    const page = readFileSync(join(site, 'licenses.html'), 'utf8');
     const notices = [
       ['assets/licenses/xterm.txt', /^@xterm\/xterm\n\nCopyright \(c\) [\s\S]*The xterm\.js authors[\s\S]*\n@xterm\/addon-fit\n\nCopyright[\s\S]*Permission is hereby granted/],
       ['assets/OFL.txt', /NanumGothicCoding[\s\S]*SIL OPEN FONT LICENSE\s+Version 1\.1/],
@@ -369,7 +371,14 @@ describe('the site', () => {
     try {
       cpSync(site, copy, { recursive: true });
       const release = readFileSync(new URL('../../VERSION', import.meta.url), 'utf8').trim();
-      const offered = [`numeriad-${release}-windows.zip`, `numeriad_${release}_amd64.deb`, `numeriad-${release}.tar.gz`];
+      const offered = [
+        `numeriad-${release}-windows.msi`,
+        `numeriad-${release}-windows.zip`,
+        `numeriad_${release}_amd64.deb`,
+        `numeriad_${release}_arm64.deb`,
+        `numeriad_${release}_armhf.deb`,
+        `numeriad-${release}.tar.gz`,
+      ];
       const sums = (names) => names.map((name) => `${'0'.repeat(64)}  ${name}\n`).join('');
       const finish = () => execFileSync('node', [new URL('../site.mjs', import.meta.url).pathname, 'downloads', copy], { stdio: 'pipe' });
       for (const name of offered) writeFileSync(join(copy, name), name);
@@ -379,10 +388,16 @@ describe('the site', () => {
       assert.ok(section.includes(`(버전 ${release})`));
       const items = [...section.matchAll(/<li><a href="([^"]+)" download>[^<]+<\/a> \(\d+ KB\): (.+)<\/li>/g)];
       assert.deepEqual(items.map((item) => item[1]), [...offered, 'SHA256SUMS']);
-      assert.match(items[0][2], /Windows.*numeriad\.exe/);
-      assert.match(items[1][2], /amd64 .*sudo apt install \.\/numeriad_/);
-      assert.match(items[2][2], /소스 코드.*\.\/play\.sh.*\.\/test\.sh/);
-      assert.match(items[3][2], /sha256sum -c/);
+      const said = [
+        /Windows.*설치 프로그램.*시작 메뉴/,
+        /Windows.*설치 없이.*numeriad\.exe/,
+        /보통 PC\(amd64.*sudo apt install \.\/numeriad_.*_amd64\.deb/,
+        /ARM 64비트.*arm64.*라즈베리 파이.*_arm64\.deb/,
+        /ARM 32비트.*armhf.*라즈베리 파이.*_armhf\.deb/,
+        /소스 코드.*\.\/play\.sh.*\.\/test\.sh/,
+        /sha256sum -c/,
+      ];
+      said.forEach((line, at) => assert.match(items[at][2], line));
       const precached = readFileSync(join(copy, 'sw.js'), 'utf8').match(/^const files = (.*);$/m)[1];
       for (const name of [...offered, 'SHA256SUMS']) assert.ok(!precached.includes(name), `${name} is precached`);
 
@@ -393,7 +408,7 @@ describe('the site', () => {
         [`numeriad_${release}_amd64.changes`, offered, record],
         [`numeriad_${release}_amd64.build`, offered, record],
         [`numeriad-dbgsym_${release}_amd64.deb`, [...offered, `numeriad-dbgsym_${release}_amd64.deb`], record],
-        [`numeriad_${release}_arm64.deb`, offered, /SHA256SUMS lists/],
+        [`numeriad_${release}_i386.deb`, offered, /SHA256SUMS lists/],
         ['numeriad-0.9.0-windows.zip', [...offered, 'numeriad-0.9.0-windows.zip'], /is not of version/],
         ['numeriad-notes.zip', [...offered, 'numeriad-notes.zip'], /is not of version|nothing says what it is/],
       ];

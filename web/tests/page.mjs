@@ -36,21 +36,53 @@ export const terminal_size = (page) =>
 // axe-core with the rules of WCAG 2.0 to 2.2, levels A and AA, and its best practices: what it finds, and
 // what it leaves to review, as "rule: targets".
 const axe_path = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+// An open dialog whose content scrolls is looked at scrolled to its top and to its end: what its edge cuts
+// in one place axe cannot judge there (it leaves it to review), so it is left to review only when the other
+// place cannot judge it either.
 export async function run_axe(page) {
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axe_path });
   const rules = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'];
-  const { violations, incomplete } = await page.evaluate((values) => axe.run(document, { runOnly: { type: 'tag', values } }), rules);
-  const told = (results) => results.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  return { violations: told(violations), review: told(incomplete) };
+  const nodes = (results) => results.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}`));
+  const scroll_dialog = (to_end) =>
+    page.evaluate((to_end) => {
+      const dialog = document.querySelector('dialog[open]');
+      const scrolled = dialog ? [dialog, ...dialog.querySelectorAll('*')].filter((e) => e.scrollHeight > e.clientHeight + 1) : [];
+      for (const e of scrolled) e.scrollTop = to_end ? e.scrollHeight : 0;
+      return scrolled.length > 0;
+    }, to_end);
+  const run = async () => {
+    const { violations, incomplete } = await page.evaluate((values) => axe.run(document, { runOnly: { type: 'tag', values } }), rules);
+    return { violations: nodes(violations), review: nodes(incomplete) };
+  };
+  const found = await run();
+  if (await scroll_dialog(true)) {
+    const at_end = await run();
+    await scroll_dialog(false);
+    found.violations = [...new Set([...found.violations, ...at_end.violations])];
+    found.review = found.review.filter((node) => at_end.review.includes(node));
+  }
+  const told = (list) => {
+    const by_rule = new Map();
+    for (const node of list) {
+      const [rule, target] = node.split(/: (.*)/s);
+      by_rule.set(rule, [...(by_rule.get(rule) ?? []), target]);
+    }
+    return [...by_rule].map(([rule, targets]) => `${rule}: ${targets.join(', ')}`);
+  };
+  return { violations: told(found.violations), review: told(found.review) };
 }
 
 // A copy of the site with packages beside it and its download section filled, as `make site` makes it;
 // removed after the suite.
+// The release's version (VERSION), which the download section names.
+export const version = readFileSync(new URL('../../VERSION', import.meta.url), 'utf8').trim();
+
+// A copy of the site with a release's files to download (empty ones, of the release's names), listed by
+// site.mjs as `make site` lists them: four packages and SHA256SUMS.
 export function site_with_downloads() {
   const dir = mkdtempSync(join(tmpdir(), 'numeriad-site-'));
   after(() => rmSync(dir, { recursive: true, force: true }));
   cpSync(site, dir, { recursive: true });
-  const version = readFileSync(new URL('../../VERSION', import.meta.url), 'utf8').trim();
   const files = {
     [`numeriad_${version}_amd64.deb`]: 300 << 10,
     [`numeriad-${version}-windows.msi`]: 400 << 10,

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { game_pages, look, native, next_wait, open_game, served_browser } from './harness.mjs';
 import { pad, play, routes, solve } from './player.mjs';
-import { devices, drawn, run_axe, site_with_downloads } from './page.mjs';
+import { devices, drawn, run_axe, site_with_downloads, version } from './page.mjs';
 
 const phone = { viewport: { width: 390, height: 844 }, touch: true };
 
@@ -192,8 +192,8 @@ describe('the help and the downloads', () => {
         assert.equal(await focused(), 'downloads-close', 'the focus goes to its close control');
         const dialog = await page.locator('#downloads-dialog').boundingBox();
         assert.ok(dialog.y >= 0 && dialog.y + dialog.height <= height, `on screen: ${JSON.stringify(dialog)}`);
-        assert.equal(await page.textContent('#downloads-title'), '내려받기: 리눅스와 Windows에서 하기');
-        assert.equal(await page.locator('#downloads-dialog a[download]').count(), 3);
+        assert.equal(await page.textContent('#downloads-title'), `내려받기: 리눅스와 Windows에서 하기 (버전 ${version})`);
+        assert.equal(await page.locator('#downloads-dialog a[download]').count(), 5);
         // Its list scrolls on its own, the page behind it never, on a screen too short for it too.
         await page.setViewportSize({ width, height: 260 });
         const scrolled = await page.evaluate(() => {
@@ -234,7 +234,7 @@ describe('the help and the downloads', () => {
     const page = await context.newPage();
     await page.goto(suite.server.url);
     await page.click('#downloads summary');
-    assert.equal(await page.locator('#downloads a[download]:visible').count(), 3);
+    assert.equal(await page.locator('#downloads a[download]:visible').count(), 5);
     assert.equal(await page.isVisible('#downloads-open'), false, 'no control that needs a script');
     await context.close();
   });

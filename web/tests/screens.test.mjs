@@ -167,8 +167,8 @@ const korean_breaks = (page) =>
     return { rules: [...found.rules], split: found.split };
   });
 
-// The texts the status line may say (web/app.js).
-const status_texts = [...readFileSync(join(site, 'app.js'), 'utf8').matchAll(/'([^'\n]*[가-힣][^'\n]*)'/g)].map((m) => m[1]);
+// The texts the status line may say (web/app.js: what it says, and the note of a journal it cannot resume).
+const status_texts = [...readFileSync(join(site, 'app.js'), 'utf8').matchAll(/(?:say\(|note = )'([^'\n]*[가-힣][^'\n]*)'/g)].map((m) => m[1]);
 
 describe('the page on the devices players use', () => {
   const open_page = game_pages(site_with_downloads()); // the help with its 내려받기 control, as published
@@ -281,13 +281,17 @@ describe('the page on the devices players use', () => {
 
   for (const [name, options] of devices.filter(([, o]) => o.viewport.width <= 412)) {
     it(`${name}: keeps room for two lines of status, so no message moves the game, and nothing shifts as it loads`, async () => {
-      const context = await open_page(options).then((page) => page.context());
+      // The first tab, closed, leaves the game to the second: one game across a site's tabs.
+      const first = await open_page(options);
+      const context = first.context();
+      const url = first.url();
+      await first.close();
       const page = await context.newPage();
       await page.addInitScript(() => {
         window.shifts = [];
         new PerformanceObserver((list) => window.shifts.push(...list.getEntries().map((e) => e.value))).observe({ type: 'layout-shift', buffered: true });
       });
-      await page.goto(context.pages()[0].url());
+      await page.goto(url);
       await page.waitForFunction(() => window.numeriad?.state() === 'pause');
       await page.evaluate(() => new Promise((done) => setTimeout(done, 500)));
       assert.deepEqual(await page.evaluate(() => window.shifts), [], 'layout shifts');
