@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 
 INSTALL = sh tools/install.sh --for
-.PHONY: all native play test sanitize windows windows-build bench fuzz dist deb clean
+.PHONY: all native play test sanitize windows windows-build bench fuzz dist deb ports clean
 
 all: native
 
@@ -82,8 +82,19 @@ dist: deb windows-build
 	  $(WINDOWS_BUILD)/cpack/*.zip dist/
 	cd dist && sha256sum *.deb *.zip >SHA256SUMS
 
+# The ports: the game cross-built for other Debian architectures (cmake/linux-ARCH.cmake, in build-ARCH/) and
+# played under qemu-user: the whole C++ suite for those in PORTS_TESTS, and for every one of PORTS piped
+# games that must write the native build's bytes (tools/ports.sh).
+PORTS ?= arm64 armhf i386 riscv64 ppc64el s390x
+PORTS_TESTS ?= $(PORTS)
+
+ports: native
+	$(INSTALL) ports
+	PORTS_TESTS="$(PORTS_TESTS)" sh tools/ports.sh $(BUILD) $(PORTS)
+
 clean:
 	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD) dist
+	rm -rf $(addprefix build-,$(PORTS)) build-ports
 
 # The browser build: the game compiled with Debian's emscripten (Asyncify) and the static page around it,
 # assembled in $(WEB_SITE) with index.html at its root: the page's files, web/assets/ whole, the icons drawn
