@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 
 INSTALL = sh tools/install.sh --for
-.PHONY: all native play test sanitize windows windows-build bench fuzz dist deb ports clean
+.PHONY: all native play test sanitize windows windows-build bench fuzz dist deb ports deb-ports clean
 
 all: native
 
@@ -92,9 +92,17 @@ ports: native
 	$(INSTALL) ports
 	PORTS_TESTS="$(PORTS_TESTS)" sh tools/ports.sh $(BUILD) $(PORTS)
 
+# The Debian package cross-built for arm64 and armhf (dpkg-buildpackage -a), each checked as the native one is
+# (lintian, hardening, blhc, the metainfo, reproducibility), into $(DEB_PORTS_BUILD) with SHA256SUMS.
+DEB_PORTS ?= arm64 armhf
+DEB_PORTS_BUILD ?= build-deb-ports
+
+deb-ports:
+	sh tools/deb-ports.sh $(DEB_PORTS_BUILD) $(DEB_PORTS)
+
 clean:
 	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD) dist
-	rm -rf $(addprefix build-,$(PORTS)) build-ports
+	rm -rf $(addprefix build-,$(PORTS)) build-ports $(DEB_PORTS_BUILD)
 
 # The browser build: the game compiled with Debian's emscripten (Asyncify) and the static page around it,
 # assembled in $(WEB_SITE) with index.html at its root: the page's files, web/assets/ whole, the icons drawn

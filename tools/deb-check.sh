@@ -9,7 +9,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 sh "$repo/tools/install.sh" --for deb-check
 
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
-arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+arch=${NUMERIAD_HOST_ARCH:-$(dpkg-architecture -q DEB_HOST_ARCH)} # a cross-built package's (tools/deb-build.sh)
 name=numeriad_${version}_$arch
 work=$(mktemp -d /tmp/numeriad-deb-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT

@@ -20,7 +20,7 @@ say() { echo "ports: $1 ($(($(date +%s) - started)) s)"; }
 
 faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 if [ -z "$faketime_lib" ]; then
-  echo "ports: libfaketime is not installed (Debian's faketime): sh tools/install.sh --for ports" >&2
+  echo "ports: libfaketime is not installed (Debian's faketime; make ports installs it)" >&2
   exit 1
 fi
 
@@ -70,7 +70,7 @@ for arch in "$@"; do
   qemu_arch=$(sed -n 's/^set(NUMERIAD_QEMU_ARCH \(.*\))$/\1/p' "$toolchain")
   qemu=$(command -v "qemu-$qemu_arch" || command -v "qemu-$qemu_arch-static" || true)
   if [ -z "$qemu" ]; then
-    echo "ports: $arch: no qemu-$qemu_arch (sh tools/install.sh --for ports)" >&2
+    echo "ports: $arch: no qemu-$qemu_arch (qemu-user; make ports installs it)" >&2
     exit 1
   fi
   build=build-$arch
@@ -102,7 +102,9 @@ for arch in "$@"; do
     if [ -f "$log" ]; then
       grep -A1 ': Skipped$' "$log" | grep -v -e ': Skipped$' -e '^--$' | sort | uniq -c |
         sed "s/^ *\([0-9]*\) /ports: $arch: skipped (\1 tests): /"
-      grep -h '^skipped under emulation: ' "$log" | sed "s/^/ports: $arch: /"
+      grep -h '^skipped under emulation: ' "$log" | sed 's/^skipped under emulation: //; s/ (\(.*\))$/|\1/' |
+        awk -F'|' -v arch="$arch" '{ cases[$2] = cases[$2] (cases[$2] == "" ? "" : "; ") $1 }
+          END { for (why in cases) print "ports: " arch ": cases skipped (" why "): " cases[why] }'
     fi
     say "$arch: the C++ tests under $(basename "$qemu")"
   fi
@@ -113,13 +115,13 @@ for arch in "$@"; do
     case $name in
       option*)
         option=${name#option}
-        { "$qemu" -L "/usr/$triplet" "$game" $option 2>&1 && echo "status 0" || echo "status $?"; } >"$games/got"
+        { "$qemu" -L "/usr/$triplet" -E LD_LIBRARY_PATH="/usr/$triplet/lib" "$game" $option 2>&1 && echo "status 0" || echo "status $?"; } >"$games/got"
         ;;
       *)
         date="2027-03-03 03:03:03"
         if [ -f "$games/in/$name.date" ]; then date=$(cat "$games/in/$name.date"); fi
         LD_PRELOAD=$faketime_lib FAKETIME=$date QEMU_UNSET_ENV=LD_PRELOAD \
-          "$qemu" -L "/usr/$triplet" "$game" <"$games/in/$name" >"$games/got" 2>&1 || true
+          "$qemu" -L "/usr/$triplet" -E LD_LIBRARY_PATH="/usr/$triplet/lib" "$game" <"$games/in/$name" >"$games/got" 2>&1 || true
         ;;
     esac
     if ! cmp -s "$want" "$games/got"; then
