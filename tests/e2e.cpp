@@ -74,6 +74,7 @@ void reap(game& g, int flags)
 } // namespace
 
 const bool emulated = NUMERIAD_EMULATED;
+const std::string_view processor = NUMERIAD_PROCESSOR;
 
 void exec_numeriad(const std::vector<std::string>& args, char* const* envp)
 {

@@ -110,6 +110,8 @@ namespace numeriad::e2e {
 
 // True when the game is played under an emulator: its process, as the system shows it, is the emulator's.
 extern const bool emulated;
+// The processor the game is built for, as CMake names it (x86_64, aarch64, riscv64...).
+extern const std::string_view processor;
 
 // True when the process sits in a read of its standard input, or in ppoll (the game's only ppoll, its wait
 // for a key at a terminal), as /proc shows it.
