@@ -93,12 +93,13 @@ ports: native
 	PORTS_TESTS="$(PORTS_TESTS)" sh tools/ports.sh $(BUILD) $(PORTS)
 
 # The Debian package cross-built for arm64 and armhf (dpkg-buildpackage -a), each checked as the native one is
-# (lintian, hardening, blhc, the metainfo, reproducibility), into $(DEB_PORTS_BUILD) with SHA256SUMS.
+# (lintian, hardening, blhc, the metainfo, reproducibility) and played under qemu-user against the native
+# build, into $(DEB_PORTS_BUILD) with SHA256SUMS.
 DEB_PORTS ?= arm64 armhf
 DEB_PORTS_BUILD ?= build-deb-ports
 
-deb-ports:
-	sh tools/deb-ports.sh $(DEB_PORTS_BUILD) $(DEB_PORTS)
+deb-ports: native
+	NATIVE=$(BUILD)/numeriad sh tools/deb-ports.sh $(DEB_PORTS_BUILD) $(DEB_PORTS)
 
 clean:
 	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD) dist
