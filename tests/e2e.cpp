@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -79,19 +80,27 @@ const std::string_view processor = NUMERIAD_PROCESSOR;
 void exec_numeriad(const std::vector<std::string>& args, char* const* envp)
 {
     // Under an emulator: its words (qemu-user's, with the root of the architecture's libraries), the name the
-    // game is started by (qemu's -0), and the binary.
+    // game is started by (qemu's -0), and the binary. Nothing is allocated: this runs in a fork's child.
     const char* const emulator[] = {NUMERIAD_EMULATOR nullptr};
-    std::vector<char*> argv;
-    for (const char* const* word = emulator; *word != nullptr; ++word) argv.push_back(const_cast<char*>(*word));
-    if (emulated) argv.insert(argv.end(), {const_cast<char*>("-0"), const_cast<char*>("numeriad")});
-    argv.push_back(const_cast<char*>(emulated ? NUMERIAD_BINARY : "numeriad"));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    char* argv[64];
+    std::size_t n = 0;
+    const auto add = [&](const char* word) {
+        if (n + 1 >= std::size(argv)) ::_exit(127);
+        argv[n++] = const_cast<char*>(word);
+    };
+    for (const char* const* word = emulator; *word != nullptr; ++word) add(*word);
+    if (emulated) {
+        add("-0");
+        add("numeriad");
+    }
+    add(emulated ? NUMERIAD_BINARY : "numeriad");
+    for (const std::string& a : args) add(a.c_str());
+    argv[n] = nullptr;
     const char* const program = emulated ? emulator[0] : NUMERIAD_BINARY;
     if (envp != nullptr)
-        ::execve(program, argv.data(), envp);
+        ::execve(program, argv, envp);
     else
-        ::execv(program, argv.data());
+        ::execv(program, argv);
     std::perror("exec numeriad");
     ::_exit(127);
 }
