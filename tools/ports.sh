@@ -91,7 +91,7 @@ for arch in "$@"; do
       failed="$failed $arch"
       continue
     fi
-    say "$arch: 64-bit time_t (the game calls __time64)"
+    say "$arch: 64-bit time_t (the game calls __time64, and no 32-bit time, clock_gettime, nanosleep or ppoll)"
   fi
 
   if [ $whole = yes ]; then
