@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Plays one route of tests/routes.txt to its end with the native game over a pipe, as a player would (a key
 at every pause, the route's answer at every ask, every problem answered right), and writes what was typed:
-the input of a whole game, for the ports to be given at once and to answer with the same bytes. The caller
-stands the clock still (libfaketime), so that replaying the input finds the same problems.
+the input of a whole game, for the ports to be given at once and to answer with the same bytes. The game is
+given PRELOAD (libfaketime) and the caller's FAKETIME, a still clock, so that replaying the input finds the
+same problems; this script's own clock is left alone.
 
-Usage: tools/ports-route.py GAME ROUTES_TXT ROUTE OUT"""
+Usage: tools/ports-route.py GAME ROUTES_TXT ROUTE OUT PRELOAD"""
 import os
 import select
 import subprocess
@@ -89,16 +90,22 @@ def waiting(pid):
 
 
 def main():
-    game, routes_txt, name, out_path = sys.argv[1:5]
+    game, routes_txt, name, out_path, preload = sys.argv[1:6]
     routes, asks = table(routes_txt)
     route = routes[name]
-    p = subprocess.Popen([game], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    p = subprocess.Popen([game], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                         env=dict(os.environ, LD_PRELOAD=preload))
     out = bytearray()
     typed = bytearray()
     seen = 0
     for _ in range(3000):
-        # Read until the game waits for input with everything it wrote read, or ends.
+        # Read until the game waits for input with everything it wrote read, or ends: within 10 seconds.
+        deadline = time.monotonic() + 10
         while True:
+            if time.monotonic() > deadline:
+                p.kill()
+                sys.exit(f"{name}: the game neither waits for input nor ends; it wrote:\n"
+                         + out[-2000:].decode("utf-8", "replace"))
             ready, _, _ = select.select([p.stdout], [], [], 0.005)
             if ready:
                 chunk = os.read(p.stdout.fileno(), 65536)

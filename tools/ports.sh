@@ -39,8 +39,8 @@ for route in mercy kill neutral; do
     neutral) date="2040-02-29 23:59:59" ;;
   esac
   printf '%s\n' "$date" >"$games/in/route-$route.date"
-  LD_PRELOAD=$faketime_lib FAKETIME=$date python3 tools/ports-route.py "$native" tests/routes.txt "$route" \
-    "$games/in/route-$route"
+  FAKETIME=$date python3 tools/ports-route.py "$native" tests/routes.txt "$route" "$games/in/route-$route" \
+    "$faketime_lib"
 done
 lost() { repeat "$nl" 15; printf '1\n'; repeat "$nl" 7; printf '%s\n\n\n' "$1"; }
 { lost -1; lost 5; lost 12345678901; repeat "$nl" 15; printf '0\n'; } >"$games/in/lost-games"
