@@ -113,7 +113,7 @@ def main():
                     break
                 out += chunk
                 continue
-            if p.poll() is not None or (waiting(p.pid) and not select.select([p.stdout], [], [], 0.02)[0]):
+            if p.poll() is not None or (waiting(p.pid) and not select.select([p.stdout], [], [], 0)[0]):
                 break
         if p.poll() is not None or not waiting(p.pid):
             break
