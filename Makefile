@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 
 INSTALL = sh tools/install.sh --for
-.PHONY: all native play test sanitize windows windows-build msi bench fuzz dist dist-check windows-zip source-tarball deb clean
+.PHONY: all native play test sanitize windows windows-build msi bench fuzz dist dist-check windows-zip source-tarball deb ports deb-ports clean
 
 all: native
 
@@ -80,7 +80,7 @@ deb:
 	rm -rf $(DEB_BUILD)
 	sh tools/deb-build.sh $(DEB_BUILD)
 
-# The release, in dist/: what a player takes (the .deb, the Windows zip and installer, the source tarball)
+# The release, in dist/: what a player takes (the .debs, the Windows zip and installer, the source tarball)
 # and SHA256SUMS over them, and beside them the Debian build's records for the distribution's checks (the debug symbols'
 # package, the .changes, the .buildinfo and the log; tools/deb-check.sh reads them, `make site` leaves them).
 # The zip, the installer and the tarball are dated by tools/source-date-epoch.sh (SOURCE_DATE_EPOCH, else the tarball's own,
@@ -90,12 +90,17 @@ NUMERIAD_VERSION = $(shell cat VERSION)
 DIST ?= dist
 WINDOWS_STAGE = $(WINDOWS_BUILD)/stage
 
+# The .debs of other architectures in the release (`make deb-ports`, checked there); DIST_PORTS= leaves them out.
+DIST_PORTS ?= arm64 armhf
+
 dist: deb msi
 	$(INSTALL) dist
+	[ -z "$(DIST_PORTS)" ] || $(MAKE) deb-ports DEB_PORTS="$(DIST_PORTS)"
 	rm -rf $(DIST)
 	mkdir $(DIST)
 	$(MAKE) windows-zip source-tarball
 	cp $(DEB_BUILD)/*.deb $(DEB_BUILD)/*.changes $(DEB_BUILD)/*.buildinfo $(DEB_BUILD)/*.build \
+	  $(foreach arch,$(DIST_PORTS),$(DEB_PORTS_BUILD)/numeriad_$(NUMERIAD_VERSION)_$(arch).deb) \
 	  $(WINDOWS_BUILD)/msi/*.msi $(DIST)/
 	cd $(DIST) && sha256sum $$(ls *.deb | grep -v -e '-dbgsym_') *.zip *.msi *.tar.gz >SHA256SUMS
 	@echo "numeriad: $(DIST)/ holds the release; SHA256SUMS lists what a player takes:"; cat $(DIST)/SHA256SUMS
@@ -119,8 +124,28 @@ source-tarball:
 dist-check:
 	sh tools/dist-check.sh $(DIST)
 
+# The ports: the game cross-built for other Debian architectures (cmake/linux-ARCH.cmake, in build-ARCH/) and
+# played under qemu-user: the whole C++ suite for those in PORTS_TESTS, and for every one of PORTS piped
+# games that must write the native build's bytes (tools/ports.sh).
+PORTS ?= arm64 armhf i386 riscv64 ppc64el s390x
+PORTS_TESTS ?= $(PORTS)
+
+ports: native
+	$(INSTALL) ports
+	PORTS_TESTS="$(PORTS_TESTS)" sh tools/ports.sh $(BUILD) $(PORTS)
+
+# The Debian package cross-built for arm64 and armhf (dpkg-buildpackage -a), each checked as the native one is
+# (lintian, hardening, blhc, the metainfo, reproducibility) and played under qemu-user against the native
+# build, into $(DEB_PORTS_BUILD) with SHA256SUMS.
+DEB_PORTS ?= arm64 armhf
+DEB_PORTS_BUILD ?= build-deb-ports
+
+deb-ports: native
+	NATIVE=$(BUILD)/numeriad sh tools/deb-ports.sh $(DEB_PORTS_BUILD) $(DEB_PORTS)
+
 clean:
 	rm -rf $(BUILD) build-play $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(DEB_BUILD) dist
+	rm -rf $(addprefix build-,$(PORTS)) build-ports $(DEB_PORTS_BUILD)
 
 # The browser build: the game compiled with Debian's emscripten (Asyncify) and the static page around it,
 # assembled in $(WEB_SITE) with index.html at its root: the page's files, web/assets/ whole, the icons drawn

@@ -28,6 +28,12 @@ if(NOT EMSCRIPTEN)
   add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
 endif()
 
+# On 32-bit Linux systems (Debian's armhf and i386 among them) the C library's time_t and file offsets are
+# 32 bits unless asked for 64: the game's clock would end in 2038. The platform layer checks it at compile time.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_definitions(_TIME_BITS=64 _FILE_OFFSET_BITS=64)
+endif()
+
 # Only the Windows exe is linked statically; Linux builds use the system's libraries as distributions expect,
 # hardened as Debian builds its packages: a protected stack (and its guard against clashes), indirect branches
 # checked where the processor can, fortified calls where optimised, a position-independent executable, a

@@ -2,6 +2,7 @@
 #include "tests/e2e.hpp"
 
 #include "tests/prologue.hpp"
+#include "e2e_emulator.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
@@ -30,12 +32,7 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-[[noreturn]] void exec_game()
-{
-    ::execl(NUMERIAD_BINARY, "numeriad", static_cast<char*>(nullptr));
-    std::perror("exec numeriad");
-    ::_exit(127);
-}
+[[noreturn]] void exec_game() { exec_numeriad(); }
 
 // Appends what is readable now; false at the end of the output.
 bool drain(game& g, int wait_ms)
@@ -63,16 +60,7 @@ bool readable(const game& g)
     return ::poll(&p, 1, 0) > 0;
 }
 
-// True when the game sits in a read of its standard input.
-bool blocked_reading(const game& g)
-{
-    std::ifstream f("/proc/" + std::to_string(g.pid) + "/syscall");
-    long number = -1;
-    std::string fd;
-    if (!(f >> number >> fd)) return false;
-    // At a terminal the game waits for input in ppoll (its only ppoll), with the stop signals let in.
-    return (number == SYS_read && fd == "0x0") || number == SYS_ppoll;
-}
+bool blocked_reading(const game& g) { return blocked_in_read(g.pid); }
 
 void reap(game& g, int flags)
 {
@@ -85,6 +73,47 @@ void reap(game& g, int flags)
 }
 
 } // namespace
+
+const bool emulated = NUMERIAD_EMULATED;
+const std::string_view processor = NUMERIAD_PROCESSOR;
+
+void exec_numeriad(const std::vector<std::string>& args, char* const* envp)
+{
+    // Under an emulator: its words (qemu-user's, with the root of the architecture's libraries), the name the
+    // game is started by (qemu's -0), and the binary. Nothing is allocated: this runs in a fork's child.
+    const char* const emulator[] = {NUMERIAD_EMULATOR nullptr};
+    char* argv[64];
+    std::size_t n = 0;
+    const auto add = [&](const char* word) {
+        if (n + 1 >= std::size(argv)) ::_exit(127);
+        argv[n++] = const_cast<char*>(word);
+    };
+    for (const char* const* word = emulator; *word != nullptr; ++word) add(*word);
+    if (emulated) {
+        add("-0");
+        add("numeriad");
+    }
+    add(emulated ? NUMERIAD_BINARY : "numeriad");
+    for (const std::string& a : args) add(a.c_str());
+    argv[n] = nullptr;
+    const char* const program = emulated ? emulator[0] : NUMERIAD_BINARY;
+    if (envp != nullptr)
+        ::execve(program, argv, envp);
+    else
+        ::execv(program, argv);
+    std::perror("exec numeriad");
+    ::_exit(127);
+}
+
+bool blocked_in_read(pid_t pid)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string fd;
+    if (!(f >> number >> fd)) return false;
+    // Under an emulator the numbers are the host's: it reads and polls for the game with the host's calls.
+    return (number == NUMERIAD_HOST_SYS_READ && fd == "0x0") || number == NUMERIAD_HOST_SYS_PPOLL;
+}
 
 game launch_pipe()
 {
@@ -365,9 +394,6 @@ temp_files made;
 
 pid_t spawn(int in, int out, int err, long file_limit, const std::vector<std::string>& args)
 {
-    std::vector<char*> argv{const_cast<char*>("numeriad")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     ::signal(SIGPIPE, SIG_DFL);
@@ -388,9 +414,7 @@ pid_t spawn(int in, int out, int err, long file_limit, const std::vector<std::st
         const rlimit limit{static_cast<rlim_t>(file_limit), static_cast<rlim_t>(file_limit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ::execv(NUMERIAD_BINARY, argv.data());
-    std::perror("exec numeriad");
-    ::_exit(127);
+    exec_numeriad(args);
 }
 
 int wait_status(pid_t pid)
@@ -433,9 +457,6 @@ invocation run_with(const std::vector<std::string>& args, const std::vector<std:
                     std::string_view input, int timeout_ms)
 {
     if (input.size() >= 4096) std::abort(); // PIPE_BUF on Linux: one write that never blocks
-    std::vector<char*> argv{const_cast<char*>("numeriad")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     std::vector<char*> envp;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry = *e;
@@ -455,8 +476,7 @@ invocation run_with(const std::vector<std::string>& args, const std::vector<std:
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(fd);
-        ::execve(NUMERIAD_BINARY, argv.data(), envp.data());
-        ::_exit(127);
+        exec_numeriad(args, envp.data());
     }
     ::close(in[0]);
     ::close(out[1]);

@@ -104,6 +104,20 @@ std::string lost_game();
 
 namespace numeriad::e2e {
 
+// Replaces this process (a fork's child) with the game, given these arguments and, when envp is not null,
+// that environment: through the build's emulator where it has one (a cross build played under qemu-user,
+// which loads the other architecture's binary itself). Exits with status 127 when the game cannot start.
+[[noreturn]] void exec_numeriad(const std::vector<std::string>& args = {}, char* const* envp = nullptr);
+
+// True when the game is played under an emulator: its process, as the system shows it, is the emulator's.
+extern const bool emulated;
+// The processor the game is built for, as CMake names it (x86_64, aarch64, riscv64...).
+extern const std::string_view processor;
+
+// True when the process sits in a read of its standard input, or in ppoll (the game's only ppoll, its wait
+// for a key at a terminal), as /proc shows it.
+bool blocked_in_read(pid_t pid);
+
 // Starts the game with these arguments on descriptors a test chose for its standard input, output and
 // error (-1 leaves one closed), with the size of the files it writes limited to file_limit bytes when
 // that is not negative (a write past it fails with EFBIG), and SIGPIPE at its default action, as a shell

@@ -137,13 +137,9 @@ struct launch_options {
 
 [[noreturn]] void exec_game(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv{const_cast<char*>("numeriad")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     const rlimit no_core{0, 0};
     ::setrlimit(RLIMIT_CORE, &no_core);
-    ::execv(NUMERIAD_BINARY, argv.data());
-    ::_exit(127);
+    exec_numeriad(args);
 }
 
 // Makes every later switch of a terminal's mode (the ioctls behind tcsetattr) return `error` without
@@ -247,15 +243,6 @@ void hang_up(game& g)
     ::close(g.to_game);
     g.to_game = -1;
     g.from_game = -1;
-}
-
-bool blocked_in_read(pid_t pid)
-{
-    std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
-    long number = -1;
-    std::string fd;
-    // At a terminal the game waits for input in ppoll (its only ppoll), with the stop signals let in.
-    return (f >> number >> fd) && ((number == SYS_read && fd == "0x0") || number == SYS_ppoll);
 }
 
 // Reads the terminal's output as it comes, carriage returns and all, until the game waits for a key
@@ -766,6 +753,13 @@ TEST(EndToEndKeyboard, EveryTerminatingSignalGivesTheTerminalBack)
         for (const int sig : signals) {
             const std::string where =
                 std::string(at_ask ? "at an ask" : "at a pause") + ", signal " + std::to_string(sig);
+            // qemu-user takes a fault's signal sent by kill() at times for a fault of its own, and dies of
+            // SIGSEGV before the game's handler runs: those four are played where the game runs natively.
+            if (emulated && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL)) {
+                std::printf("skipped under emulation: %s (qemu-user may take it for a fault of its own)\n",
+                            where.c_str());
+                continue;
+            }
             game g = launch_terminal();
             const termios before = g.found;
             if (at_ask) {
@@ -824,6 +818,9 @@ TEST(EndToEndKeyboard, SignalsTheLauncherIgnoredStayIgnored)
 
 TEST(EndToEndKeyboard, AFloodOfStopsNeitherNestsNorLosesTheMode)
 {
+    if (emulated && processor == "riscv64")
+        GTEST_SKIP() << "under qemu-riscv64 (7.2) a flood of stops leaves the terminal in key mode at the end, "
+                        "natively and under the other emulators it never does: played where the game runs natively";
     // Under a shell, so that each SIGTSTP stops the game.
     job j = launch_job(false);
     game& g = j.g;
@@ -847,6 +844,9 @@ TEST(EndToEndKeyboard, AFloodOfStopsNeitherNestsNorLosesTheMode)
 
 TEST(EndToEndKeyboard, StopsRacingModeSwitchesNeverLeaveKeyMode)
 {
+    if (emulated && processor == "riscv64")
+        GTEST_SKIP() << "under qemu-riscv64 (7.2) a flood of stops leaves the terminal in key mode at the end, "
+                        "natively and under the other emulators it never does: played where the game runs natively";
     // Stops and resumes land all through the prologue's pauses and the end of the game, under a shell:
     // the mode found at start must be the one left, wherever a stop lands.
     for (int game_number = 0; game_number < 60; ++game_number) {
@@ -1030,6 +1030,7 @@ TEST(EndToEndKeyboard, AHungUpTerminalIsTheQuietEndOfTheGame)
 
 TEST(EndToEndKeyboard, AReadThatSaysTheTerminalHasGoneIsTheQuietEnd)
 {
+    if (emulated) GTEST_SKIP() << "qemu-user refuses seccomp filters, by which this test makes the terminal fail";
     // EIO, or ENXIO (a terminal whose device has gone), for the key at the first pause: status 0 and no
     // message.
     for (const int error : {EIO, ENXIO}) {
@@ -1047,6 +1048,7 @@ TEST(EndToEndKeyboard, AReadThatSaysTheTerminalHasGoneIsTheQuietEnd)
 
 TEST(EndToEndKeyboard, AWriteThatSaysTheTerminalHasGoneIsTheQuietEnd)
 {
+    if (emulated) GTEST_SKIP() << "qemu-user refuses seccomp filters, by which this test makes the terminal fail";
     // EIO, or ENXIO (a terminal whose device has gone), for the game's first screen or for the answer to
     // --help, which is written without taking the terminal: status 0, no message on standard error (the
     // same terminal, still there), and the mode as found.
@@ -1104,6 +1106,7 @@ TEST(EndToEndKeyboard, KeyModeWritesWholeLineBreaksAndReadsAllEightBits)
 
 TEST(EndToEndKeyboard, ATerminalThatRefusesKeyModeIsPlayedInItsLineMode)
 {
+    if (emulated) GTEST_SKIP() << "qemu-user refuses seccomp filters, by which this test makes the terminal fail";
     // A terminal whose mode cannot be switched, refusing (EIO) or reporting success and changing
     // nothing: the game says so once and plays in the terminal's own line mode, which echoes every
     // line once (its Enter at each pause too), never a second time by the game.
@@ -1212,7 +1215,10 @@ TEST(EndToEndKeyboard, TheRestOfAKeyIsAwaitedWithTheClocksStandingStill)
     if (NUMERIAD_SANITIZED) GTEST_SKIP() << "the sanitizers' runtime waits on the clocks libfaketime stops";
     const std::string preload = libfaketime();
     ASSERT_NE(preload, "") << "libfaketime is not installed (Debian's faketime)";
-    const std::vector<std::string> environment = {"LD_PRELOAD=" + preload, "FAKETIME=2026-01-01 00:00:00"};
+    std::vector<std::string> environment = {"LD_PRELOAD=" + preload, "FAKETIME=2026-01-01 00:00:00"};
+    // Under qemu-user the library is the emulator's, which asks the host's C library for the clocks on the
+    // game's behalf; the game's own loader is not given it (it is the host's architecture).
+    if (emulated) environment.emplace_back("QEMU_UNSET_ENV=LD_PRELOAD");
     struct key_case {
         const char* name;
         std::string key;

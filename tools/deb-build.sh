@@ -2,15 +2,24 @@
 # Builds the Debian package from a clean copy of the source tree, as `dpkg-buildpackage -us -uc -b` does from a
 # clean clone, in WORK_DIR/numeriad-VERSION; the .deb, .changes and .buildinfo land in OUT_DIR, with the
 # build's log beside them as numeriad_VERSION_ARCH.build (for blhc). Installs the build dependencies first.
+# With NUMERIAD_HOST_ARCH set (arm64, armhf), the package is cross-built for that architecture
+# (dpkg-buildpackage -a, with the cross and nocheck profiles: its tests run under qemu-user in `make ports`);
+# tools/deb-ports.sh installs what that needs.
 # Usage: tools/deb-build.sh OUT_DIR [WORK_DIR]   (the environment, DEB_BUILD_OPTIONS included, goes through)
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=$1
 work=${2:-}
-sh "$repo/tools/install.sh" --for deb
+cross=""
+if [ -n "${NUMERIAD_HOST_ARCH:-}" ]; then
+  cross="-a $NUMERIAD_HOST_ARCH -Pcross,nocheck"
+  DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }nocheck"
+else
+  sh "$repo/tools/install.sh" --for deb
+fi
 
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
-arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+arch=${NUMERIAD_HOST_ARCH:-$(dpkg-architecture -q DEB_HOST_ARCH)}
 if [ -z "$work" ]; then
   work=$(mktemp -d /tmp/numeriad-deb.XXXXXX)
   trap 'rm -rf "$work"' EXIT
@@ -38,8 +47,9 @@ esac
 export DEB_BUILD_OPTIONS
 
 log=$out/numeriad_${version}_$arch.build
-echo "numeriad: dpkg-buildpackage -us -uc -b in $src (log: $log)"
-if ! (cd "$src" && dpkg-buildpackage -us -uc -b) >"$log" 2>&1; then
+echo "numeriad: dpkg-buildpackage -us -uc -b${cross:+ $cross} in $src (log: $log)"
+# shellcheck disable=SC2086
+if ! (cd "$src" && dpkg-buildpackage -us -uc -b $cross) >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "numeriad: dpkg-buildpackage failed; the whole log is $log" >&2
   exit 1

@@ -10,7 +10,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 sh "$repo/tools/install.sh" --for deb-check
 
 version=$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)
-arch=$(dpkg-architecture -q DEB_HOST_ARCH)
+arch=${NUMERIAD_HOST_ARCH:-$(dpkg-architecture -q DEB_HOST_ARCH)} # a cross-built package's (tools/deb-build.sh)
 name=numeriad_${version}_$arch
 work=$(mktemp -d /tmp/numeriad-deb-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -50,7 +50,9 @@ dpkg-deb -x "$first/$name.deb" "$work/root"
 # The startup files of an older C library carry no CET marking, and the linker then marks no program as
 # protected: indirect-branch protection is checked only where the toolchain can give it.
 skip=""
-if ! readelf -n "$(g++ -print-file-name=Scrt1.o)" 2>/dev/null | grep -q 'x86 feature:.*IBT'; then
+cxx=g++ # a cross-built package's compiler is the architecture's
+if [ -n "${NUMERIAD_HOST_ARCH:-}" ]; then cxx=$(dpkg-architecture -a "$arch" -q DEB_HOST_GNU_TYPE 2>/dev/null)-g++; fi
+if ! readelf -n "$($cxx -print-file-name=Scrt1.o)" 2>/dev/null | grep -q 'x86 feature:.*IBT'; then
   skip=--nocfprotection
   echo "deb check: this C library's startup files have no CET marking: control flow integrity is not checked"
 fi

@@ -6,7 +6,7 @@
 # resources. Needs root (it installs the package on this machine).
 set -euo pipefail
 dist=${1:-dist}
-debs=("$dist"/numeriad_*.deb)
+debs=("$dist"/numeriad_*_"$(dpkg --print-architecture)".deb) # this machine's: installed and played here
 zips=("$dist"/numeriad-*-windows.zip)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "package check: no single .deb in $dist" >&2; exit 1; }
 [ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || { echo "package check: no single Windows zip in $dist" >&2; exit 1; }

@@ -111,6 +111,8 @@ void drop_input()
     if (terminal) tty::drop_typeahead();
 }
 
+// The clock seeds the figures past 2038 too: 32-bit systems build with a 64-bit time_t (cmake/flags.cmake).
+static_assert(sizeof(std::time_t) >= 8, "time_t must have 64 bits: build with -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64");
 std::int64_t now_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 } // namespace numeriad::platform

@@ -14,8 +14,25 @@
 #include <termios.h>
 #include <unistd.h>
 
+#ifdef __USE_TIME_BITS64
+// glibc's 64-bit time_t ppoll on a 32-bit system, which <poll.h> names ppoll.
+extern "C" int __ppoll64(pollfd* fds, nfds_t n, const timespec* timeout, const sigset_t* mask);
+#endif
+
 namespace numeriad::platform::tty {
 namespace {
+
+// ppoll. On a 32-bit system built with a 64-bit time_t, glibc 2.36's fortified ppoll (Debian 12's, with
+// _FORTIFY_SOURCE) calls the 32-bit time_t one with the 64-bit timespec, whose nanoseconds the kernel then
+// reads as 0: every wait for the rest of a key would end at once. The 64-bit one is called by its name there.
+int wait_for_input(pollfd* fds, nfds_t n, const timespec* timeout, const sigset_t* mask)
+{
+#ifdef __USE_TIME_BITS64
+    return ::__ppoll64(fds, n, timeout, mask);
+#else
+    return ::ppoll(fds, n, timeout, mask);
+#endif
+}
 
 // The mode to give back: read when the game takes the keyboard, at start and afresh at each resume (a
 // `stty` typed while the game was stopped is kept). Written with the guarded signals blocked, or in a
@@ -389,7 +406,7 @@ got read(unsigned char* buf, std::size_t capacity, int timeout_ms)
         pollfd in{STDIN_FILENO, POLLIN, 0};
         const int ready = timeout_ms < 0 && !foreground()
                               ? 1
-                              : ::ppoll(&in, 1, timeout_ms >= 0 ? &allowed : nullptr, &open_mask);
+                              : wait_for_input(&in, 1, timeout_ms >= 0 ? &allowed : nullptr, &open_mask);
         const int wait_error = errno;
         ::sigprocmask(SIG_SETMASK, &open_mask, nullptr);
         if (ready < 0) {
