@@ -51,7 +51,10 @@ winepath_of() {
 
 # Installed.
 install "$msi" || fail "msiexec /i $msi /qn: status $?"
-for file in numeriad.exe LICENSE.txt THIRD-PARTY-NOTICES.txt licenses/gcc-runtime.txt licenses/mingw-w64.txt; do
+# The zip's files (less its read-me), the licence texts among them.
+licences=("$source_dir"/packaging/licenses/*.txt)
+[ -f "${licences[0]}" ] || fail "no licence texts in packaging/licenses"
+for file in numeriad.exe LICENSE.txt THIRD-PARTY-NOTICES.txt "${licences[@]/#$source_dir\/packaging\//}"; do
   [ -f "$program_dir/$file" ] || fail "Program Files\\Numeriad\\$file is not installed"
 done
 # The installed exe, started by its Windows path, plays a piped game as the Linux build does.
