@@ -14,7 +14,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#ifdef __USE_TIME_BITS64
+// A 32-bit glibc system built with a 64-bit time_t (glibc 2.39 and later also say __USE_TIME_BITS64 where
+// time_t is 64 bits by nature, and have no __ppoll64 there).
+#if defined(__USE_TIME_BITS64) && defined(__TIMESIZE) && __TIMESIZE == 32
+#define NUMERIAD_PPOLL64 1
 // glibc's 64-bit time_t ppoll on a 32-bit system, which <poll.h> names ppoll.
 extern "C" int __ppoll64(pollfd* fds, nfds_t n, const timespec* timeout, const sigset_t* mask);
 #endif
@@ -27,7 +30,7 @@ namespace {
 // reads as 0: every wait for the rest of a key would end at once. The 64-bit one is called by its name there.
 int wait_for_input(pollfd* fds, nfds_t n, const timespec* timeout, const sigset_t* mask)
 {
-#ifdef __USE_TIME_BITS64
+#ifdef NUMERIAD_PPOLL64
     return ::__ppoll64(fds, n, timeout, mask);
 #else
     return ::ppoll(fds, n, timeout, mask);
