@@ -294,7 +294,10 @@ describe('the page on the devices players use', () => {
       await page.goto(url);
       await page.waitForFunction(() => window.numeriad?.state() === 'pause');
       await page.evaluate(() => new Promise((done) => setTimeout(done, 500)));
-      assert.deepEqual(await page.evaluate(() => window.shifts), [], 'layout shifts');
+      // No shift a player could see: trixie's Chromium measures a sub-pixel one (0.0003) as the terminal's font
+      // settles; the status line growing to two lines was 0.022.
+      const shifts = await page.evaluate(() => window.shifts);
+      assert.ok(shifts.reduce((sum, shift) => sum + shift, 0) < 0.001, `layout shifts ${JSON.stringify(shifts)}`);
       assert.ok(status_texts.length >= 3, JSON.stringify(status_texts));
       const terminal = await box(page, '#terminal');
       for (const text of status_texts) {
